@@ -1,0 +1,43 @@
+#include "content/Zorvik_Gra.h"
+
+#include "content/lookup.h"
+#include "startup/Run.h"
+#include "ui/twips.h"
+
+Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("Zorvik_Gra"));
+    setWindowTitle(QStringLiteral("Пълен размер на графиката"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const content::LessonData &data = run.lesson();
+    const QVector<QStringList> spi = data.lists(QStringLiteral("Spi_GR"));
+    for (size_t i = 0; i < Spi_GR.size(); ++i)
+        Spi_GR[i] = ui::ItemList(spi.value(int(i)));
+    const QMap<int, content::PictureSpec> g = data.pictures(QStringLiteral("Grafika_G"));
+    for (auto it = g.begin(); it != g.end(); ++it)
+        if (it.key() >= 0 && it.key() < int(Grafika_G.size()))
+            Grafika_G[it.key()] = content::Picture(run.lessonData(), it.value());
+    const QMap<int, content::PictureSpec> w = data.pictures(QStringLiteral("Grafika_W"));
+    for (auto it = w.begin(); it != w.end(); ++it)
+        if (it.key() >= 0 && it.key() < int(Grafika_W.size()))
+            Grafika_W[it.key()] = content::Picture(run.lessonData(), it.value());
+
+    m_display = new ui::PictureBox(this, Grafika_G[0].background);
+    m_display->setObjectName(QStringLiteral("Grafika_G(0)"));
+    ui::move(m_display, 0, 0, Grafika_G[0].width, Grafika_G[0].height);
+}
+
+const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
+    const int n = content::pictureNumber(Spi_GR[size_t(qBound(0, kind, 3))], item);
+    if (n >= 1 && n < int(Grafika_G.size()))
+        return Grafika_G[size_t(n)];
+    return Grafika_W[1];
+}
+
+void Zorvik_Gra::showViewer(double outerWidth, double outerHeight) {
+    const content::Picture &p = Grafika_G[0];
+    ui::move(m_display, 0, 0, p.width, p.height);
+    m_display->setImage(p.image(), p.imageKey);
+    resize(ui::toPixels(outerWidth), ui::toPixels(outerHeight));
+    show();
+    raise();
+}

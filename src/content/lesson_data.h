@@ -1,0 +1,69 @@
+#pragma once
+// The lesson's supplied data, as read from the lesson folder (compiled into the program as resources).
+// Windows take working copies of their collections from it; images are decoded once, on first use, and kept.
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <memory>
+
+namespace content {
+
+struct PictureSpec {
+    double width = 0, height = 0; // display box, twips
+    int32_t background = 0;       // colour value
+    QString image;                // image file of the lesson folder; empty for none
+};
+
+class LessonData {
+public:
+    // Reads a lesson folder; nothing and *error when it is not a readable lesson.
+    static std::shared_ptr<const LessonData> load(const QString &folder, QString *error);
+    // The lesson compiled into the program, read once per process.
+    static std::shared_ptr<const LessonData> sample();
+    static QString sampleFolder() { return QStringLiteral(":/lessons/tarvo"); }
+
+    // Elements of a list collection (each a list of items), of a text collection, of a picture collection.
+    QVector<QStringList> lists(const QString &collection) const { return m_lists.value(collection); }
+    QVector<QString> texts(const QString &collection) const { return m_texts.value(collection); }
+    QMap<int, PictureSpec> pictures(const QString &collection) const { return m_pictures.value(collection); }
+
+    // The decoded image of a file named in pictures.tsv (a null image for none or an unreadable file).
+    QImage image(const QString &file) const;
+
+private:
+    QString m_folder;
+    QHash<QString, QVector<QStringList>> m_lists;
+    QHash<QString, QVector<QString>> m_texts;
+    QHash<QString, QMap<int, PictureSpec>> m_pictures;
+    mutable QHash<QString, QImage> m_images;
+};
+
+// A picture element: its display box and background, and the image it holds (by file).
+class Picture {
+public:
+    Picture() = default;
+    Picture(std::shared_ptr<const LessonData> data, const PictureSpec &spec)
+        : width(spec.width), height(spec.height), background(spec.background), imageKey(spec.image),
+          m_data(std::move(data)) {}
+    QImage image() const { return m_data && !imageKey.isEmpty() ? m_data->image(imageKey) : QImage(); }
+    bool hasImage() const { return !image().isNull(); }
+    bool sameImage(const Picture &other) const { return imageKey == other.imageKey; }
+    // Takes another picture's image, as the viewer's box does.
+    void takeImage(const Picture &other) {
+        imageKey = other.imageKey;
+        m_data = other.m_data;
+    }
+
+    double width = 0, height = 0;
+    int32_t background = 0;
+    QString imageKey;
+
+private:
+    std::shared_ptr<const LessonData> m_data;
+};
+
+} // namespace content

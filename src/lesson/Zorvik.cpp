@@ -1,0 +1,430 @@
+#include "lesson/Zorvik.h"
+
+#include "content/Zorvik_Dis.h"
+#include "content/Zorvik_Gra.h"
+#include "content/lookup.h"
+#include "startup/Run.h"
+#include "startup/access.h"
+#include "startup/config.h"
+#include "startup/messages.h"
+#include "startup/switches.h"
+#include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Zad.h"
+#include "tasks/Zorvik_n.h"
+#include "ui/colour.h"
+#include "ui/files.h"
+#include "ui/numbers.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr double kInnerWidth = 11880, kInnerHeight = 8190;
+
+ui::ItemList compiledState() {
+    return ui::ItemList({QStringLiteral("01 кой термин е избрал,02 Коя задача е избрал, 03 време на задачата"),
+                         QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("12"),
+                         QStringLiteral("0")});
+}
+
+ui::ItemList compiledVersion() {
+    QStringList items(11);
+    items[3] = QStringLiteral("96");
+    items[10] = QStringLiteral("2009/10/28");
+    return ui::ItemList(items);
+}
+
+} // namespace
+
+Zorvik::Zorvik(Run &run)
+    : ui::Window(QStringLiteral("Zorvik"), QStringLiteral("Zorvik - урочно съдържание."), false), m_run(run),
+      m_state(compiledState()),
+      m_codedPlan({QString(21, QLatin1Char(' ')) + QStringLiteral("Оборотен за план на урока - да са подредени")},
+                  true),
+      m_version(compiledVersion()) {
+    QWidget *area = client();
+    ui::setBackColour(this, ui::rgb(128, 0, 0));
+    const QFont font(QStringLiteral("Times New Roman"), 12);
+
+    // The band shapes first, so that the transparent labels over them stand on top.
+    const QRectF bands[4] = {{11500, 495, 195, 5000}, {11500, 5500, 195, 15}, {360, 7200, 11000, 195},
+                             {360, 7200, 15, 195}};
+    const int32_t bandColours[4] = {ui::rgb(192, 192, 0), ui::rgb(224, 224, 224), ui::rgb(192, 0, 0),
+                                    ui::rgb(0, 192, 0)};
+    for (int i = 0; i < 4; ++i) {
+        Shape_Lenta[size_t(i)] = new ui::Shape(area, bandColours[i]);
+        Shape_Lenta[size_t(i)]->setObjectName(QStringLiteral("Shape_Lenta(%1)").arg(i));
+        ui::move(Shape_Lenta[size_t(i)], bands[i]);
+    }
+
+    const QRectF texts[2] = {{1150, 160, 10000, 900}, {1845, 2505, 9360, 4305}};
+    for (int i = 0; i < 3; ++i) {
+        auto *box = new ui::TextBox(area);
+        box->setObjectName(QStringLiteral("Text_U(%1)").arg(i));
+        Text_U[size_t(i)] = box;
+        if (i == 2) {
+            box->hide();
+            continue;
+        }
+        ui::move(box, texts[i]);
+        box->setFont(font);
+        box->setReadOnly(true);
+        ui::setBackColour(box, 32768);
+        ui::setForeColour(box, ui::systemColour(8));
+    }
+    Text_U[0]->setToolTip(QStringLiteral(" Тема на урока"));
+    Text_U[1]->setToolTip(QStringLiteral(" Имате ограничено време да запишете темата и плана на урока! "
+                                         "Използвайте бутон \"Фокус\""));
+    Text_U[1]->setText(QStringLiteral("Съдържание на избраната точка/подточка от урока"));
+    Text_U[2]->setText(QStringLiteral("Обор\r\nотно\r\n"));
+
+    struct LabelDef {
+        const char *caption;
+        QRectF place;
+        bool transparent;
+        const char *tooltip;
+    };
+    const LabelDef labels[4] = {
+        {"План", {100, 1200, 735, 420}, false, " Планът на урока, трябва да бъде записан. "},
+        {"", {360, 7200, 11000, 355}, true, ""},
+        {"", {11400, 495, 1195, 5000}, true,
+         "Показва оставащащото време, за което трябва да се напише заглавието и плана на урока"},
+        {"Тема", {100, 165, 735, 420}, false,
+         " Ако нямате къде или с какво да пишете, моля заповядайте на дъската. Там има и място, и тебешир."}};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new ui::Label(area, QString::fromUtf8(labels[i].caption), labels[i].transparent);
+        label->setObjectName(QStringLiteral("Label_U(%1)").arg(i));
+        label->setToolTip(QString::fromUtf8(labels[i].tooltip));
+        ui::move(label, labels[i].place);
+        if (!labels[i].transparent) {
+            label->setFont(font);
+            label->setAlignment(Qt::AlignCenter);
+            ui::setBackColour(label, 192);
+        }
+        Label_U[size_t(i)] = label;
+    }
+
+    Picture_Ur[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
+    Picture_Ur[0]->setObjectName(QStringLiteral("Picture_Ur(0)"));
+    Picture_Ur[0]->setToolTip(QStringLiteral(" Щракнете с десен бутон, за да видите изображението в пълен размер "));
+    ui::move(Picture_Ur[0], 150, 2520, 1545, 2160);
+
+    m_plan = new ui::ListBox(area);
+    m_plan->setObjectName(QStringLiteral("List_Ur(0)"));
+    m_plan->setToolTip(QStringLiteral("План на урока - точка/подточка "));
+    m_plan->setFont(font);
+    ui::setBackColour(m_plan, 32768);
+    ui::setForeColour(m_plan, ui::rgb(224, 224, 224));
+    ui::move(m_plan, 1150, 1200, 10000, 1200);
+    connect(m_plan, &ui::ListBox::selected, this, [this] { List_Ur_Click(); });
+    List_Ur = {m_plan, &m_state, &m_codedPlan, &m_version};
+
+    Timer1 = new ui::Clock(this, [this] { Timer1_Timer(); });
+    Timer1->setEnabled(true);
+
+    Izhod = menus()->addAction(QStringLiteral("Изход"));
+    mnu_Fokus = menus()->addAction(QStringLiteral("Фокус"));
+    mnu_Cwqt = menus()->addAction(QStringLiteral("Цвят/шрифт"));
+    mnu_Wyprosi = menus()->addAction(QStringLiteral("Задачи/Речник"));
+    mnu_Sydyrv_plan = menus()->addMenu(QStringLiteral("Информация за урока"));
+    const char *const info[10] = {"",
+                                  "Допълнителен материал",
+                                  "Използвана литература & Internet site",
+                                  "Държавни образователни изисквания",
+                                  "Продължителност на урока",
+                                  "Цел на урока",
+                                  "Междупредметни връзки",
+                                  "Вътрешно предметни връзки",
+                                  "Необходими пособия",
+                                  "Ход на урока"};
+    for (int i = 1; i <= 9; ++i) {
+        Sydyrv_pla[size_t(i)] = mnu_Sydyrv_plan->addAction(QString::fromUtf8(info[i]));
+        connect(Sydyrv_pla[size_t(i)], &QAction::triggered, this, [this, i] { Sydyrv_pla_Click(i); });
+    }
+    awtor0 = menus()->addMenu(QStringLiteral("Автори"));
+    const char *const authors[4] = {"", "Спонсор", "Автор на урока", "За програмата"};
+    for (int i = 1; i <= 3; ++i) {
+        awtori[size_t(i)] = awtor0->addAction(QString::fromUtf8(authors[i]));
+        connect(awtori[size_t(i)], &QAction::triggered, this, [this, i] { awtori_Click(i); });
+    }
+    connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
+    connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
+    connect(client(), &ui::ClientArea::resized, this, [this] { Form_Resize(); });
+    connect(client(), &ui::ClientArea::pressed, this, &Zorvik::Form_MouseDown);
+
+    setInnerSize(kInnerWidth, kInnerHeight);
+}
+
+// ---- Start-up ------------------------------------------------------------------------------------------
+
+void Zorvik::Form_Load() {
+    Band_Seconds = 1;
+    Tick_Count = 0;
+    Zorvik_Dis &dis = m_run.zorvik_Dis();
+    Plan_Points = int16_t(dis.Plan_Zorvik[0].count() - 1);
+    Initial_Layout(); // the first use of the tasks window: its load runs here
+    startup::Load_Config(m_run);
+    m_run.zorvik_n().Check_Save_Switch();
+    const uint8_t drive = m_run.Current_Drive_Type();
+    if (drive < 1 || drive > 2)
+        m_run.zorvik_n().zap_resheshenie->setEnabled(false);
+    startup::Apply_Access_Rights(m_run);
+
+    const ui::Items &viewing = *m_run.zorvik_Glos().Wremena[2];
+    Point_Seconds[0] = 0;
+    const int entries = qBound(0, int(Plan_Points), int(Point_Seconds.size()) - 1);
+    for (int i = 1; i <= entries; ++i) {
+        Point_Done[size_t(i)] = 0;
+        Point_Seconds[size_t(i)] = ui::toInt16(ui::Val(viewing.item(i)));
+    }
+    Point_Done[0] = uint8_t(entries);
+    if (Config_Switch(16) == 0)
+        mnu_Wyprosi->setEnabled(false);
+    setWindowTitle(Caption());
+    Init_Progress_Band();
+    Picture_Source = 0;
+    Load_Plan();
+    Zorvik_n &tasks = m_run.zorvik_n();
+    if (Config_Switch(14) == 1 || tasks.List_Un[1]->count() < m_run.zorvik_Zad().Uslowie_L[0].count() - 1)
+        tasks.mnu_All_zadachi->setEnabled(true);
+    m_state.setItem(2, QStringLiteral("0"));
+}
+
+QString Zorvik::Caption() const {
+    return QStringLiteral("Zorvik - урочно съдържание.") + QLatin1Char(' ') +
+           m_run.zorvik_Dis().Plan_Zorvik[0].item(0) + QStringLiteral("  Версия ") +
+           ui::formatGeneral(ui::Val(m_version.item(3)) / 100) + QStringLiteral(" от ") + m_version.item(10);
+}
+
+void Zorvik::Init_Progress_Band() {
+    if (Config_Switch(13) > 0)
+        Band_Seconds = 10;
+    Reset_Time_Bar(Band_Row);
+    Band_Row = uint8_t(Band_Row + 2);
+    lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row, innerSize().width(), Plan_Points);
+}
+
+// ---- Layout ----------------------------------------------------------------------------------------------
+
+std::array<QWidget *, 21> Zorvik::recordedControls() {
+    Zorvik_n &n = m_run.zorvik_n();
+    return {Text_U[0],       Text_U[1],          n.Text_Un[0],   n.Text_Un[1],   n.Text_Un[2],
+            n.Text_Un[3],    n.Text_Un[4],       Label_U[0],     Label_U[1],     Label_U[2],
+            Label_U[3],      n.Chasownik_Label[0], Picture_Ur[0], n.Picture_Un[0], m_plan,
+            n.termList(),    n.taskList(),       Shape_Lenta[0], Shape_Lenta[1], Shape_Lenta[2],
+            Shape_Lenta[3]};
+}
+
+void Zorvik::Initial_Layout() {
+    const QSizeF inner = innerSize();
+    const std::array<QWidget *, 21> controls = recordedControls();
+    for (int r = 0; r < int(controls.size()); ++r) {
+        if (controls[size_t(r)] == Shape_Lenta[0])
+            Band_Row = uint8_t(r);
+        Layout_Table.rows[size_t(r)] = appearance::recordRow(inner, ui::geometry(controls[size_t(r)]));
+    }
+    Layout_Table.recorded = int(controls.size());
+    lesson::resetTimeBar(Band_Geometry, Layout_Table, Band_Row, inner.height(), Band_Seconds);
+    lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row + 2, inner.width(), Plan_Points);
+}
+
+void Zorvik::Form_Resize() {
+    if (Layout_Table.recorded == 0)
+        return; // a size change before the start-up has recorded the controls
+    const QSizeF inner = innerSize();
+    const std::array<QWidget *, 21> controls = recordedControls();
+    for (int r = 0; r < int(controls.size()); ++r)
+        ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
+}
+
+// ---- Plan navigation -----------------------------------------------------------------------------------
+
+void Zorvik::Load_Plan() {
+    const ui::ItemList &plan = m_run.zorvik_Dis().Plan_Zorvik[0];
+    const int n = plan.count();
+    int c = n;
+    for (int i = 1; i <= n - 1; ++i) {
+        const QString s = plan.item(i);
+        if (s.size() < 7)
+            --c;
+        else
+            m_codedPlan.append(s);
+    }
+    for (int j = 1; j <= c - 1; ++j)
+        m_plan->append(m_codedPlan.item(j).mid(4));
+    Text_U[0]->setText(plan.item(0));
+    const Zorvik_Gra &gra = m_run.zorvik_Gra();
+    Picture_No = content::pictureNumber(gra.Spi_GR[3], 0);
+    showPicture(int(Picture_No));
+}
+
+// The picture of a plan item's number: Grafika_G of it, or the default picture below 1.
+void Zorvik::showPicture(int number) {
+    const Zorvik_Gra &gra = m_run.zorvik_Gra();
+    if (number > 0 && number < int(gra.Grafika_G.size())) {
+        const content::Picture &p = gra.Grafika_G[size_t(number)];
+        Picture_Ur[0]->setImage(p.image(), p.imageKey);
+        Picture_Source = 1;
+    } else {
+        const content::Picture &p = gra.Grafika_W[1];
+        Picture_Ur[0]->setImage(p.image(), p.imageKey);
+    }
+}
+
+void Zorvik::List_Ur_Click() {
+    if (Config_Switch(10) < 1)
+        return;
+    const int sel = m_plan->selectedPosition() + 1;
+    if (sel < 1 || sel >= int(Point_Seconds.size()))
+        return;
+    Point_Seconds[0] = int16_t(sel);
+    const Zorvik_Dis &dis = m_run.zorvik_Dis();
+    const int found = content::planItemFor(dis.Plan_Zorvik[0], m_plan->item(sel - 1));
+    const int k = qMax(0, found);
+    if (found >= 0 && found < int(dis.Podtochki.size()))
+        Text_U[1]->setText(dis.Podtochki[size_t(found)]);
+    Picture_No = content::pictureNumber(m_run.zorvik_Gra().Spi_GR[3], k);
+    showPicture(int(Picture_No));
+
+    if (Point_Done[size_t(sel)] == 0) {
+        const int16_t u = Config_Switch(18) == 0 ? ui::toInt16(ui::Val(m_run.zorvik_Glos().Wremena[2]->item(sel)))
+                                                 : Point_Seconds[size_t(sel)];
+        Point_Seconds[size_t(sel)] = u;
+        Band_Seconds = u;
+        Reset_Time_Bar(Band_Row - 2);
+    }
+    if (Config_Switch(17) < 1)
+        m_plan->setEnabled(false);
+}
+
+void Zorvik::Sydyrv_pla_Click(int index) {
+    if (index < 1 || index > 9)
+        return;
+    Text_U[1]->setText(QString());
+    Text_U[1]->setText(m_run.zorvik_Dis().Dopyln_M[size_t(index)]);
+    const Zorvik_Gra &gra = m_run.zorvik_Gra();
+    if (!gra.Grafika_W[3].sameImage(gra.Grafika_W[1])) {
+        Picture_Ur[0]->setImage(gra.Grafika_W[3].image(), gra.Grafika_W[3].imageKey);
+        Picture_No = 3;
+        Picture_Source = 2;
+    }
+}
+
+// ---- Note-taking phase ---------------------------------------------------------------------------------
+
+void Zorvik::Timer1_Timer() {
+    ++Tick_Count;
+    if (Tick_Count % 10 == 0)
+        Advance_Point_Clock();
+}
+
+void Zorvik::Reset_Time_Bar(int row) {
+    lesson::resetTimeBar(Band_Geometry, Layout_Table, row, innerSize().height(), Band_Seconds);
+}
+
+void Zorvik::Advance_Point_Clock() {
+    if (Point_Seconds[0] == 0)
+        return;
+    const int pos = m_plan->selectedPosition() + 1;
+    if (pos < 1 || pos >= int(Point_Seconds.size()))
+        return;
+    if (Point_Seconds[size_t(pos)] == 0) {
+        End_Point_Clock();
+        return;
+    }
+    if (Config_Switch(13) > 0 && Point_Seconds[size_t(pos)] > 0) {
+        Shape_Lenta[0]->show();
+        Shape_Lenta[1]->show();
+        mnu_Wyprosi->setEnabled(false);
+    }
+    Point_Seconds[size_t(pos)] = int16_t(Point_Seconds[size_t(pos)] - 1);
+    lesson::advanceTimeBar(Band_Geometry);
+    applyBarGeometry();
+    if (Point_Seconds[size_t(pos)] == 0) {
+        Point_Done[size_t(pos)] = 1;
+        Point_Done[0] = uint8_t(Point_Done[0] - 1);
+        if (Point_Done[0] == 0)
+            mnu_Wyprosi->setEnabled(true);
+        if (Config_Switch(16) == 1)
+            mnu_Wyprosi->setEnabled(true);
+        Advance_Plan_Band();
+    }
+}
+
+void Zorvik::applyBarGeometry() {
+    const lesson::BandGeometry &g = Band_Geometry;
+    const QRectF left = ui::geometry(Shape_Lenta[0]), used = ui::geometry(Shape_Lenta[1]);
+    ui::move(Shape_Lenta[0], left.x(), left.y(), left.width(), g.Time_Left_Height);
+    ui::move(Shape_Lenta[1], used.x(), g.Time_Used_Top, used.width(), g.Time_Used_Height);
+}
+
+void Zorvik::End_Point_Clock() {
+    Shape_Lenta[0]->hide();
+    Shape_Lenta[1]->hide();
+    m_plan->setEnabled(true);
+}
+
+void Zorvik::Advance_Plan_Band() {
+    if (Config_Switch(19) < 1) {
+        Shape_Lenta[2]->hide();
+        Shape_Lenta[3]->hide();
+        return;
+    }
+    Shape_Lenta[2]->show();
+    Shape_Lenta[3]->show();
+    Label_U[1]->setToolTip(QStringLiteral(" Лявата (зелената) част представя какъв материал от плана е преминат, "
+                                          "а дясната (червената) оставащият "));
+    lesson::BandGeometry &g = Band_Geometry;
+    if (!lesson::advancePlanBand(g, Plan_Points))
+        return;
+    if (g.Red_Width == 0)
+        Shape_Lenta[2]->hide();
+    const QRectF red = ui::geometry(Shape_Lenta[2]), green = ui::geometry(Shape_Lenta[3]);
+    ui::move(Shape_Lenta[2], g.Red_Left, red.y(), g.Red_Width, red.height());
+    ui::move(Shape_Lenta[3], green.x(), green.y(), g.Green_Width, green.height());
+}
+
+// ---- Menus -----------------------------------------------------------------------------------------------
+
+void Zorvik::Izhod_Click() {
+    if (Greska_Otgowor1(2) == QLatin1String("Yes"))
+        QApplication::quit();
+}
+
+void Zorvik::mnu_Wyprosi_Click() {
+    Zorvik_n &tasks = m_run.zorvik_n();
+    Timer1->setEnabled(false);
+    hide();
+    tasks.Timer_n->setEnabled(true);
+    if (tasks.taskList()->selectedPosition() < 0) {
+        tasks.taskList()->select(0);
+        m_state.setItem(2, QString::number(qMax(0, tasks.taskList()->selectedPosition())));
+    }
+    tasks.show();
+}
+
+void Zorvik::awtori_Click(int index) {
+    if (index < 1 || index > 3)
+        return;
+    Text_U[1]->setText(m_run.Reklama_Par[size_t(index)]);
+    if (index == 1) {
+        const content::Picture &sponsor = m_run.zorvik_Gra().Grafika_W[2];
+        Picture_No = 2;
+        Picture_Source = 2;
+        Picture_Ur[0]->setImage(sponsor.image(), sponsor.imageKey);
+    }
+}
+
+void Zorvik::Form_MouseDown(Qt::MouseButton button, QPoint globalPosition) {
+    if (button == Qt::RightButton)
+        mnu_Sydyrv_plan->popup(globalPosition);
+}
+
+// ---- Shared operations -----------------------------------------------------------------------------------
+
+double Zorvik::Config_Switch(int k) const { return startup::switchValue(m_run.Otgowori[2], k); }
+
+QString Zorvik::Greska_Otgowor1(int code) { return startup::ask(m_run.asker(), startup::lessonMessage(code)); }
+
+int16_t Zorvik::ReportFileStatus(const QString &path) { return ui::fileExists(m_run.folder(), path) ? 1 : 0; }

@@ -1,0 +1,89 @@
+#pragma once
+// The lesson window: the topic, the plan, the content of the chosen entry, its picture, the time bar and the
+// plan band, and the menus that lead everywhere else.
+#include "appearance/layout.h"
+#include "lesson/band.h"
+#include "ui/clock.h"
+#include "ui/controls.h"
+#include "ui/items.h"
+#include "ui/window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <array>
+
+class Run;
+
+class Zorvik : public ui::Window {
+    Q_OBJECT
+public:
+    explicit Zorvik(Run &run);
+
+    // Start-up: everything the run needs before the window is first shown.
+    void Form_Load();
+    void Init_Progress_Band();
+    QString Caption() const; // the caption the start-up composes
+
+    // Layout.
+    void Initial_Layout();
+    void Form_Resize();
+
+    // Plan navigation.
+    void Load_Plan();
+    void List_Ur_Click();
+    void Sydyrv_pla_Click(int index);
+
+    // Note-taking phase.
+    void Timer1_Timer();
+    void Reset_Time_Bar(int row);
+    void Advance_Point_Clock();
+    void End_Point_Clock();
+    void Advance_Plan_Band();
+
+    // Menus.
+    void Izhod_Click();
+    void mnu_Wyprosi_Click();
+    void awtori_Click(int index);
+    void Form_MouseDown(Qt::MouseButton button, QPoint globalPosition);
+
+    double Config_Switch(int k) const;             // switch k of the lesson side
+    QString Greska_Otgowor1(int code);             // message of this window's catalogue: "Yes" or "No"
+    int16_t ReportFileStatus(const QString &path); // 1 when the file exists in the working folder
+
+    // Controls.
+    std::array<ui::TextBox *, 3> Text_U{};  // 0 topic, 1 content, 2 hidden transfer field
+    std::array<ui::Label *, 4> Label_U{};   // 0 "План", 1 over the plan band, 2 over the time bar, 3 "Тема"
+    std::array<ui::PictureBox *, 1> Picture_Ur{};
+    std::array<ui::Items *, 4> List_Ur{};   // 0 shown plan; hidden: 1 run state, 2 coded plan, 3 version
+    ui::ListBox *shownPlan() const { return m_plan; }
+    std::array<ui::Shape *, 4> Shape_Lenta{}; // time bar: 0 left, 1 used; plan band: 2 remaining, 3 covered
+    ui::Clock *Timer1;
+
+    QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
+    QMenu *mnu_Sydyrv_plan, *awtor0;
+    std::array<QAction *, 10> Sydyrv_pla{}; // lesson information entries 1..9
+    std::array<QAction *, 4> awtori{};      // 1 sponsor, 2 author, 3 the program
+
+    // Variables of the run.
+    int16_t Plan_Points = 0;                 // number of plan entries
+    std::array<int16_t, 51> Point_Seconds{}; // 0: entry being timed; i: seconds left for entry i
+    std::array<uint8_t, 51> Point_Done{};    // 0: entries not completed; i: 1 once entry i is completed
+    int16_t Band_Seconds = 0;                // seconds the time bar stands for
+    int32_t Tick_Count = 0;                  // ticks of Timer1
+    uint8_t Band_Row = 0;                    // layout row of Shape_Lenta(2) after the start-up
+    double Picture_No = 0;                   // number of the picture shown
+    uint8_t Picture_Source = 0;              // 1 Grafika_G, 2 Grafika_W
+    lesson::BandGeometry Band_Geometry;
+    appearance::LayoutTable Layout_Table;
+
+    // The controls of both working windows that the layout keeps in proportion, in row order.
+    std::array<QWidget *, 21> recordedControls();
+
+private:
+    void showPicture(int number);
+    void applyBarGeometry();
+
+    Run &m_run;
+    ui::ListBox *m_plan;
+    ui::ItemList m_state, m_codedPlan, m_version;
+};

@@ -1,0 +1,95 @@
+#include "startup/Run.h"
+
+#include "content/Zorvik_Dis.h"
+#include "content/Zorvik_Gra.h"
+#include "lesson/Zorvik.h"
+#include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Zad.h"
+#include "tasks/Zorvik_n.h"
+
+namespace {
+// The lesson side's switch list as compiled in: 39 items, every switch off.
+QStringList compiledSwitches() {
+    QStringList items;
+    for (int i = 0; i < 39; ++i)
+        items << QStringLiteral("0");
+    return items;
+}
+} // namespace
+
+Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
+    if (!m_env.asker)
+        m_env.asker = &m_realAsker;
+    if (!m_env.drive)
+        m_env.drive = &m_realDrive;
+    if (!m_env.lesson)
+        m_env.lesson = content::LessonData::sample();
+    Otgowori[2] = ui::ItemList(compiledSwitches());
+    const QVector<QString> authors = m_env.lesson->texts(QStringLiteral("Reklama_Par"));
+    for (size_t i = 1; i < Reklama_Par.size(); ++i)
+        Reklama_Par[i] = authors.value(int(i));
+}
+
+Run::~Run() {
+    delete m_zorvik_Gra.data();
+    delete m_zorvik_Glos.data();
+    delete m_zorvik_Zad.data();
+    delete m_zorvik_n.data();
+    delete m_zorvik.data();
+}
+
+void Run::start() {
+    zorvik().show();
+    zorvik().Form_Resize(); // the first showing is a size change too
+}
+
+Zorvik &Run::zorvik() {
+    if (!m_zorvik) {
+        m_zorvik = new Zorvik(*this);
+        m_zorvik->Form_Load();
+    }
+    return *m_zorvik;
+}
+
+Zorvik_n &Run::zorvik_n() {
+    if (!m_zorvik_n) {
+        m_zorvik_n = new Zorvik_n(*this);
+        m_zorvik_n->Form_Load();
+    }
+    return *m_zorvik_n;
+}
+
+Zorvik_Zad &Run::zorvik_Zad() {
+    if (!m_zorvik_Zad) {
+        m_zorvik_Zad = new Zorvik_Zad(*this);
+        m_zorvik_Zad->Form_Load();
+    }
+    return *m_zorvik_Zad;
+}
+
+Zorvik_Glos &Run::zorvik_Glos() {
+    if (!m_zorvik_Glos)
+        m_zorvik_Glos = new Zorvik_Glos(*this);
+    return *m_zorvik_Glos;
+}
+
+Zorvik_Gra &Run::zorvik_Gra() {
+    if (!m_zorvik_Gra)
+        m_zorvik_Gra = new Zorvik_Gra(*this);
+    return *m_zorvik_Gra;
+}
+
+Zorvik_Dis &Run::zorvik_Dis() {
+    if (!m_dis)
+        m_dis = std::make_unique<Zorvik_Dis>(*m_env.lesson);
+    return *m_dis;
+}
+
+bool Run::hasWindow(const QWidget *window) const {
+    return window && (window == m_zorvik || window == m_zorvik_n || window == m_zorvik_Zad ||
+                      window == m_zorvik_Glos || window == m_zorvik_Gra);
+}
+
+QString Run::lessonId() { return zorvik_Gra().Spi_GR[2].item(0); }
+
+uint8_t Run::Current_Drive_Type() const { return m_env.drive->driveType(m_env.folder.absolutePath()); }

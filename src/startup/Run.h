@@ -1,0 +1,70 @@
+#pragma once
+// One run of the lesson: it owns the lesson data, the run state and the windows, each window created on its
+// first use (its load handler runs then). Windows reach each other through the run.
+#include "content/lesson_data.h"
+#include "ui/drive.h"
+#include "ui/items.h"
+#include "ui/message.h"
+#include "ui/numbers.h"
+
+#include <QDir>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class Zorvik;
+class Zorvik_n;
+class Zorvik_Zad;
+class Zorvik_Glos;
+class Zorvik_Gra;
+class Zorvik_Dis;
+
+// What the machine and the person supply to a run; tests give their own.
+struct RunEnvironment {
+    QDir folder;                                   // the working folder: configuration, saved files
+    ui::Asker *asker = nullptr;                    // answers the message boxes
+    const ui::DriveProbe *drive = nullptr;         // tells the working folder's drive type
+    ui::NumberLocale locale = ui::NumberLocale::system();
+    std::shared_ptr<const content::LessonData> lesson; // the sample lesson when not given
+};
+
+class Run {
+public:
+    explicit Run(RunEnvironment environment);
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // Creates the lesson window (running its start-up) and shows it.
+    void start();
+
+    Zorvik &zorvik();
+    Zorvik_n &zorvik_n();
+    Zorvik_Zad &zorvik_Zad();
+    Zorvik_Glos &zorvik_Glos();
+    Zorvik_Gra &zorvik_Gra();
+    Zorvik_Dis &zorvik_Dis();
+    bool hasWindow(const QWidget *window) const;
+
+    const content::LessonData &lesson() const { return *m_env.lesson; }
+    std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
+    QString lessonId();                // item 0 of Spi_GR(2)
+    const QDir &folder() const { return m_env.folder; }
+    ui::Asker &asker() { return *m_env.asker; }
+    uint8_t Current_Drive_Type() const; // the working folder's drive
+    const ui::NumberLocale &locale() const { return m_env.locale; }
+
+    std::array<ui::ItemList, 3> Otgowori; // run state; element 2 the lesson side's switch list
+    std::array<QString, 4> Reklama_Par;   // authors' texts 1..3: sponsor, author, program
+
+private:
+    RunEnvironment m_env;
+    ui::MessageBoxAsker m_realAsker;
+    ui::SystemDriveProbe m_realDrive;
+    std::unique_ptr<Zorvik_Dis> m_dis;
+    QPointer<Zorvik> m_zorvik;
+    QPointer<Zorvik_n> m_zorvik_n;
+    QPointer<Zorvik_Zad> m_zorvik_Zad;
+    QPointer<Zorvik_Glos> m_zorvik_Glos;
+    QPointer<Zorvik_Gra> m_zorvik_Gra;
+};

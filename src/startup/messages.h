@@ -1,0 +1,16 @@
+#pragma once
+// The two numbered message catalogues: the lesson window's and the tasks window's.
+#include "ui/message.h"
+
+#include <QString>
+
+namespace startup {
+
+// The message of a code; a code not in the catalogue gives an empty text with a single OK button.
+ui::Message lessonMessage(int code);
+ui::Message tasksMessage(int code);
+
+// Shows the message modally and returns "Yes" when it was answered Yes, "No" otherwise (OK or No).
+QString ask(ui::Asker &asker, const ui::Message &message);
+
+} // namespace startup

@@ -1,0 +1,34 @@
+#include "tasks/Zorvik_Glos.h"
+
+#include "startup/Run.h"
+#include "ui/twips.h"
+
+Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("Zorvik_Glos"));
+    setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const content::LessonData &data = run.lesson();
+    glos_All[0] = ui::ItemList(data.lists(QStringLiteral("glos_All")).value(0));
+    const QVector<QString> texts = data.texts(QStringLiteral("Glos"));
+    for (size_t i = 0; i < Glos.size(); ++i)
+        Glos[i] = texts.value(int(i));
+
+    const QVector<QStringList> values = data.lists(QStringLiteral("Wremena"));
+    m_levels = new ui::ListBox(this, true);
+    m_types = new ui::ListBox(this, true);
+    m_levels->setObjectName(QStringLiteral("Wremena(3)"));
+    m_types->setObjectName(QStringLiteral("Wremena(5)"));
+    m_levels->setToolTip(QStringLiteral(" Описва във възходящ ред сложността на задачите "));
+    m_types->setToolTip(QStringLiteral("  Описва във във взъходящ ред типа решение  на задачите "));
+    ui::move(m_levels, 100, 120, 7260, 915);
+    ui::move(m_types, 100, 1080, 7260, 915);
+    for (size_t e = 0; e < Wremena.size(); ++e) {
+        ui::Items *list = e == 3 ? static_cast<ui::Items *>(m_levels)
+                        : e == 5 ? static_cast<ui::Items *>(m_types)
+                                 : static_cast<ui::Items *>(&m_values[e]);
+        for (const QString &item : values.value(int(e)))
+            list->append(item);
+        Wremena[e] = list;
+    }
+    resize(ui::toPixels(7560), ui::toPixels(2200));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The task level and type window; it also holds the glossary and the per-task and per-entry values.
+#include "ui/controls.h"
+#include "ui/items.h"
+
+#include <QWidget>
+#include <array>
+
+class Run;
+
+class Zorvik_Glos : public QWidget {
+    Q_OBJECT
+public:
+    explicit Zorvik_Glos(Run &run);
+
+    std::array<ui::ItemList, 1> glos_All; // item 0 a label, items 1.. the glossary terms
+    std::array<QString, 29> Glos{};       // text of each term
+    // Per-task and per-entry values: 0 hint time bases, 1 time limit bases, 2 viewing times of plan entries,
+    // 3 the shown level overview, 4 task levels, 5 the shown type overview, 6 task types.
+    std::array<ui::Items *, 7> Wremena{};
+    ui::ListBox *levelOverview() const { return m_levels; }
+    ui::ListBox *typeOverview() const { return m_types; }
+
+private:
+    std::array<ui::ItemList, 7> m_values; // elements 0, 1, 2, 4, 6
+    ui::ListBox *m_levels;
+    ui::ListBox *m_types;
+};

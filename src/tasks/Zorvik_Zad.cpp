@@ -1,0 +1,58 @@
+#include "tasks/Zorvik_Zad.h"
+
+#include "startup/Run.h"
+#include "tasks/Zorvik_n.h"
+#include "ui/colour.h"
+#include "ui/numbers.h"
+#include "ui/twips.h"
+
+Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
+    setObjectName(QStringLiteral("Zorvik_Zad"));
+    setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const content::LessonData &data = run.lesson();
+    const QVector<QStringList> tasks = data.lists(QStringLiteral("Uslowie_L"));
+    for (size_t i = 0; i < Uslowie_L.size(); ++i)
+        Uslowie_L[i] = ui::ItemList(tasks.value(int(i)));
+    const QVector<QStringList> rows = data.lists(QStringLiteral("Redowe_L"));
+    for (size_t i = 0; i < Redowe_L.size(); ++i)
+        Redowe_L[i] = ui::ItemList(rows.value(int(i)));
+
+    List_font = new ui::ListBox(this);
+    List_font->setObjectName(QStringLiteral("List_font"));
+    List_font->setFont(QFont(QStringLiteral("Arial"), 12));
+    List_font->setToolTip(QStringLiteral(" Изберете желан размер на шрифта"));
+    for (int size = 10; size <= 40; size += 2)
+        List_font->append(QString::number(size));
+    ui::move(List_font, 120, 120, 1815, 330);
+    Obsho_Pole = new ui::TextBox(this);
+    Obsho_Pole->setObjectName(QStringLiteral("Obsho_Pole"));
+    Obsho_Pole->setToolTip(QStringLiteral("Настройте размерите на цялата форма чрез мишката"));
+    ui::move(Obsho_Pole, 120, 600, 11500, 6315);
+    resize(ui::toPixels(12000), ui::toPixels(7500));
+}
+
+void Zorvik_Zad::Form_Load() {
+    const int entry = qMax(0, List_font->selectedPosition());
+    QFont font = Obsho_Pole->font();
+    font.setPointSizeF(ui::Val(List_font->item(entry)));
+    Obsho_Pole->setFont(font);
+    const ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
+    ui::setBackColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(7))));
+    ui::setForeColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(11))));
+    ui::setBackColour(this, ui::toInt32(ui::Val(appearance.item(3))));
+    Layout_Sheet();
+}
+
+void Zorvik_Zad::Layout_Sheet() {
+    const double b = ui::toInt16(4 * ui::geometry(List_font).height());
+    const double outerWidth = ui::toTwips(width()), outerHeight = ui::toTwips(height());
+    const QRectF sheet = ui::geometry(Obsho_Pole);
+    const double h = outerHeight > b ? std::floor(outerHeight - b) : sheet.height();
+    ui::move(Obsho_Pole, sheet.x(), sheet.y(), std::floor(0.95 * outerWidth), h);
+}
+
+void Zorvik_Zad::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    Layout_Sheet();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The task sheet window: one text enlarged at a chosen font size. It also holds the tasks' rows.
+#include "ui/controls.h"
+#include "ui/items.h"
+
+#include <QWidget>
+#include <array>
+
+class Run;
+
+class Zorvik_Zad : public QWidget {
+    Q_OBJECT
+public:
+    explicit Zorvik_Zad(Run &run);
+    void Form_Load();
+    void Layout_Sheet();
+
+    std::array<ui::ItemList, 36> Uslowie_L; // 0 task count and labels; t the rows of task t
+    std::array<ui::ItemList, 3> Redowe_L;   // per task: 0 hint row, 1 first condition row, 2 first solution row
+
+    ui::ListBox *List_font;  // font sizes 10, 12, ... 40
+    ui::TextBox *Obsho_Pole; // the enlarged text
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Run &m_run;
+};

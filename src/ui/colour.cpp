@@ -1,0 +1,71 @@
+#include "ui/colour.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+const char *const kBack = "zorvik_back";
+const char *const kFore = "zorvik_fore";
+
+QPalette::ColorRole roleOf(int index) {
+    switch (index) {
+    case 1: case 12: return QPalette::Dark;         // desktop, application workspace
+    case 2: case 13: return QPalette::Highlight;    // active title bar, selection
+    case 3: case 16: return QPalette::Mid;          // inactive title bar, button shadow
+    case 5: return QPalette::Base;                  // window background
+    case 6: case 21: return QPalette::Shadow;       // window frame, dark 3D shadow
+    case 7: case 8: return QPalette::Text;          // menu text, window text
+    case 9: case 14: return QPalette::HighlightedText;
+    case 17: return QPalette::PlaceholderText;      // grey text
+    case 18: case 19: return QPalette::ButtonText;
+    case 20: return QPalette::Light;
+    case 22: return QPalette::Midlight;
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    default: return QPalette::Button;               // button face, scroll bars, menus, borders
+    }
+}
+} // namespace
+
+QColor toQColor(int32_t value) {
+    if (value < 0)
+        return QApplication::palette().color(QPalette::Active, roleOf(value & 0xFF));
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void setBackColour(QWidget *control, int32_t value) {
+    control->setProperty(kBack, value);
+    QPalette p = control->palette();
+    const QColor c = toQColor(value);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
+
+void setForeColour(QWidget *control, int32_t value) {
+    control->setProperty(kFore, value);
+    QPalette p = control->palette();
+    const QColor c = toQColor(value);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    control->setPalette(p);
+}
+
+int32_t backColour(const QWidget *control) {
+    const QVariant v = control->property(kBack);
+    return v.isValid() ? v.toInt() : systemColour(15);
+}
+
+int32_t foreColour(const QWidget *control) {
+    const QVariant v = control->property(kFore);
+    return v.isValid() ? v.toInt() : systemColour(8);
+}
+
+} // namespace ui

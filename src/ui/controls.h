@@ -1,0 +1,104 @@
+#pragma once
+// The controls the windows are made of: list boxes, text boxes, labels, picture boxes and shapes.
+#include "ui/items.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <cstdint>
+
+namespace ui {
+
+// A visible list. Its selection handler (the selected signal) runs at once, inside the call, whenever the
+// selected position changes to an entry, by the user (mouse or keyboard) or by code; selecting the position
+// that is already selected runs nothing.
+class ListBox : public QListWidget, public Items {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget *parent, bool sorted = false);
+    int count() const override { return QListWidget::count(); }
+    QString item(int k) const override;
+    void setItem(int k, const QString &s) override;
+    void append(const QString &s) override;
+    void removeAt(int k) override;
+    void clear() override;
+    int selectedPosition() const { return currentRow(); }   // -1 when nothing is selected
+    void select(int position);                              // -1 clears the selection
+    QString selectedText() const { return item(currentRow()); }
+    bool sorted() const { return m_sorted; }
+
+signals:
+    void selected(int position);
+
+private:
+    bool m_sorted;
+    bool m_quiet = false; // item operations move the current row without being a selection
+};
+
+// A multi-line text box. Its text has CR LF line breaks at this edge, whatever the widget keeps inside.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent);
+    QString text() const;
+    void setText(const QString &text);
+
+signals:
+    void gotFocus();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent, const QString &caption = {}, bool transparent = false);
+};
+
+// Shows an image at its own size from the top-left corner, clipped by the box, over a background colour.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent, int32_t background);
+    void setImage(const QImage &image, const QString &key);
+    const QImage &image() const { return m_image; }
+    QString imageKey() const { return m_key; } // which picture it shows; empty for none
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_image;
+    QString m_key;
+};
+
+// A window's client area: the controls stand on it; it reports its size changes and mouse presses.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClientArea(QWidget *parent) : QWidget(parent) {}
+
+signals:
+    void resized();
+    void pressed(Qt::MouseButton button, QPoint globalPosition);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A solid rectangle.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    Shape(QWidget *parent, int32_t colour);
+};
+
+} // namespace ui

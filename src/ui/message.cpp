@@ -1,0 +1,27 @@
+#include "ui/message.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+bool MessageBoxAsker::ask(const Message &message) {
+    QString text = message.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(message.style & kCritical ? QMessageBox::Critical : QMessageBox::NoIcon, message.title,
+                    text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *yes = nullptr;
+    if (message.style & kYesNo) {
+        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
+        box.setDefaultButton(message.style & kDefaultSecond ? no : yes);
+        box.setEscapeButton(no);
+    } else {
+        box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    }
+    box.exec();
+    return yes && box.clickedButton() == yes;
+}
+
+} // namespace ui

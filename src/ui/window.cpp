@@ -1,0 +1,43 @@
+#include "ui/window.h"
+
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace ui {
+
+Window::Window(const QString &objectName, const QString &caption, bool closable)
+    : QWidget(nullptr, closable ? Qt::Window
+                                : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_closable(closable) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menus = new QMenuBar(this);
+    m_menus->setNativeMenuBar(false);
+    layout->setMenuBar(m_menus);
+    m_client = new ClientArea(this);
+    layout->addWidget(m_client, 1);
+}
+
+void Window::setInnerSize(double width, double height) {
+    resize(toPixels(width), toPixels(height) + m_menus->sizeHint().height());
+    m_client->resize(toPixels(width), toPixels(height));
+}
+
+QSizeF Window::innerSize() const { return ui::innerSize(m_client); }
+
+void Window::closeEvent(QCloseEvent *event) {
+    // The working windows have no close box; a close from outside (a window manager's shortcut) is refused,
+    // so that nothing typed is lost. The program ends through its own menu.
+    if (!m_closable && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace ui

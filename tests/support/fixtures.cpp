@@ -1,0 +1,31 @@
+#include "fixtures.h"
+
+#include "lesson/Zorvik.h"
+
+#include <QFile>
+
+namespace testing_support {
+
+RunFixture::RunFixture(uint8_t driveType, QChar decimalPoint) : m_drive(driveType), m_decimalPoint(decimalPoint) {}
+
+RunFixture::~RunFixture() = default;
+
+void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
+    QFile f(m_folder.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+Run &RunFixture::start() {
+    m_run = std::make_unique<Run>(
+        RunEnvironment{QDir(m_folder.path()), &asker, &m_drive, ui::NumberLocale{m_decimalPoint}, nullptr});
+    m_run->zorvik();
+    return *m_run;
+}
+
+void setSwitches(Run &run, const std::vector<std::pair<int, int>> &values) {
+    for (const auto &[k, v] : values)
+        run.Otgowori[2].setItem(k, QString::number(v));
+}
+
+} // namespace testing_support

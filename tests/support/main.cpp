@@ -1,0 +1,13 @@
+// The tests' main: a real QApplication on the offscreen platform, with clocks that never fire by themselves.
+#include "ui/clock.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::Clock::setManual(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
