@@ -41,7 +41,7 @@ Zorvik_n::Zorvik_n(Run &run)
     : ui::Window(QStringLiteral("Zorvik_n"), QStringLiteral("Zorvik - задачи + речник"), false), m_run(run),
       m_appearance(compiledAppearance()), m_answers(compiledAnswers()), m_switches(compiledSwitches()) {
     QWidget *area = client();
-    ui::setBackColour(this, ui::rgb(128, 0, 0));
+    ui::setBackColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
 
     m_terms = new ui::ListBox(area, true);

@@ -16,10 +16,15 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+Run &RunFixture::create() {
+    if (!m_run)
+        m_run = std::make_unique<Run>(
+            RunEnvironment{QDir(m_folder.path()), &asker, &m_drive, ui::NumberLocale{m_decimalPoint}, nullptr});
+    return *m_run;
+}
+
 Run &RunFixture::start() {
-    m_run = std::make_unique<Run>(
-        RunEnvironment{QDir(m_folder.path()), &asker, &m_drive, ui::NumberLocale{m_decimalPoint}, nullptr});
-    m_run->zorvik();
+    create().zorvik();
     return *m_run;
 }
 

@@ -35,7 +35,9 @@ public:
     ~RunFixture();
     // Writes a file into the working folder.
     void writeFile(const QString &name, const QByteArray &bytes);
-    // Creates the run (the lesson window's start-up runs now).
+    // Creates the run without any window yet, so that a test can change content before the start-up.
+    Run &create();
+    // Creates the run if need be and its lesson window: the start-up runs now.
     Run &start();
     Run &run() { return *m_run; }
     QString path(const QString &name) const { return m_folder.filePath(name); }
