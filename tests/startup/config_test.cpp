@@ -1,0 +1,201 @@
+#include "config_builder.h"
+#include "content/Zorvik_Dis.h"
+#include "fixtures.h"
+#include "lesson/Zorvik.h"
+#include "startup/config_record.h"
+#include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Zad.h"
+#include "tasks/Zorvik_n.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ConfigBuilder;
+using testing_support::RunFixture;
+
+namespace {
+
+QStringList itemsOf(const ui::Items &list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i);
+    return items;
+}
+
+// A run started with a configuration file in its working folder.
+struct Configured {
+    explicit Configured(const QByteArray &file, QChar decimalPoint = QLatin1Char('.'))
+        : f(ui::kDriveFixed, decimalPoint) {
+        f.writeFile(QStringLiteral("TARVO.UFG"), file);
+        f.start();
+    }
+    explicit Configured(const ConfigBuilder &c, QChar decimalPoint = QLatin1Char('.'))
+        : Configured(c.bytes(), decimalPoint) {}
+    ::Run &run() { return f.run(); }
+    Zorvik &lesson() { return f.run().zorvik(); }
+    Zorvik_n &tasks() { return f.run().zorvik_n(); }
+    RunFixture f;
+};
+
+TEST(ConfigFile, RefusedFilesShowTheirMessageAndApplyNothing) {
+    QByteArray foreign = ConfigBuilder().bytes();
+    {
+        ConfigBuilder c;
+        config::encodeText(QStringLiteral("tarvo"), c.record(4)); // another letter case is another lesson
+        foreign = c.bytes();
+    }
+    const struct {
+        const char *name;
+        std::optional<QByteArray> file;
+        QString firstLine;
+    } cases[] = {
+        {"missing", std::nullopt, "1"},
+        {"short", QByteArray(599, '\0'), "3"},
+        {"long", ConfigBuilder().bytes() + '\0', "3"},
+        {"empty", QByteArray(), "3"},
+        {"foreign", foreign, "1"},
+    };
+    for (const auto &c : cases) {
+        RunFixture f;
+        if (c.file)
+            f.writeFile(QStringLiteral("TARVO.UFG"), *c.file);
+        ::Run &run = f.start();
+        ASSERT_EQ(f.asker.shown.size(), 1u) << c.name;
+        EXPECT_TRUE(f.asker.shown[0].text.startsWith(c.firstLine + QStringLiteral("\r\n"))) << c.name;
+        EXPECT_EQ(f.asker.shown[0].style, 272);
+        EXPECT_EQ(run.zorvik().Config_Switch(10), 0) << c.name;
+        EXPECT_EQ(run.zorvik_n().List_Un[4]->count(), 41) << c.name;
+        EXPECT_EQ(run.zorvik_Zad().Uslowie_L[0].count(), 26) << c.name;
+        EXPECT_EQ(run.zorvik().windowTitle(),
+                  QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  .96 от 2009/10/28"));
+    }
+    RunFixture f;
+    f.writeFile(QStringLiteral("TARVO.UFG"), foreign);
+    EXPECT_EQ(f.start().zorvik().List_Ur[3]->item(1), QStringLiteral("tarvo"));
+}
+
+TEST(ConfigFile, SwitchTextsFromRecordOne) {
+    ConfigBuilder c;
+    c.switchValue(2, 3).switchValue(3, 2).switchValue(4, -1).switchValue(5, 0).switchValue(6, -32768)
+        .switchValue(7, 32767);
+    Configured run(c);
+    const QStringList expected = {"1", "1", "0", "-1", "0", "0", "1"};
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(run.run().Otgowori[2].item(k), expected[k - 1]) << k;
+        EXPECT_EQ(run.tasks().List_Un[4]->item(k), expected[k - 1]) << k;
+    }
+    EXPECT_EQ(run.tasks().List_Un[4]->item(0), QStringLiteral(" "));
+    EXPECT_EQ(run.tasks().List_Un[4]->count(), 41);
+    EXPECT_EQ(run.run().Otgowori[2].count(), 41);
+    EXPECT_EQ(run.lesson().Config_Switch(4), 0); // "-1" reads as off
+    EXPECT_TRUE(run.f.asker.shown.empty());
+}
+
+TEST(ConfigFile, LabelsKeptAndTasksOffered) {
+    const struct {
+        int32_t kept, offered;
+        int labels, listed;
+        QString caption;
+    } cases[] = {
+        {10, 7, 10, 7, "+ 3 задачи"},  {10, 10, 10, 10, "+ 0 задачи"}, {25, 15, 25, 15, "+ 10 задачи"},
+        {40, 25, 25, 25, "+ 0 задачи"}, {-5, 3, 0, 0, "+ 0 задачи"},  {10, 30, 10, 10, "+ 0 задачи"},
+        {10, -2, 10, 0, "+ 10 задачи"},
+    };
+    for (const auto &c : cases) {
+        ConfigBuilder b;
+        b.record(1).Record_Number = c.kept;
+        b.record(2).Record_Number = c.offered;
+        Configured run(b);
+        const ui::ItemList &labels = run.run().zorvik_Zad().Uslowie_L[0];
+        EXPECT_EQ(labels.count() - 1, c.labels) << c.kept << "/" << c.offered;
+        EXPECT_EQ(labels.item(0), QString::number(c.listed));
+        const QStringList listed = itemsOf(*run.tasks().List_Un[1]);
+        EXPECT_EQ(listed, labels.items().mid(1, c.listed));
+        EXPECT_EQ(run.tasks().mnu_All_zadachi->text(), c.caption) << c.kept << "/" << c.offered;
+    }
+}
+
+TEST(ConfigFile, PerTaskValuesOfRecordsTwoToFour) {
+    ConfigBuilder b;
+    b.record(1).Record_Number = 3;
+    b.record(2).Task_Values = {12, -7, 3, 5};
+    b.record(3).Task_Values = {60, 90, 120, 1};
+    b.record(4).Task_Values = {600, 900, 1200, 1};
+    Configured run(b);
+    const Zorvik_Glos &glos = run.run().zorvik_Glos();
+    EXPECT_EQ(glos.Wremena[4]->item(1), QStringLiteral("2"));
+    EXPECT_EQ(glos.Wremena[4]->item(2), QStringLiteral("-7"));
+    EXPECT_EQ(glos.Wremena[4]->item(3), QStringLiteral("3"));
+    EXPECT_EQ(glos.Wremena[4]->item(4), QStringLiteral("2")); // beyond the labels kept: as supplied
+    EXPECT_EQ(glos.Wremena[0]->item(3), QStringLiteral("120"));
+    EXPECT_EQ(glos.Wremena[0]->item(4), QStringLiteral("88"));
+    EXPECT_EQ(glos.Wremena[1]->item(2), QStringLiteral("900"));
+    EXPECT_EQ(glos.Wremena[1]->item(0), QStringLiteral(" В"));
+}
+
+TEST(ConfigFile, VersionAndDateMakeTheCaption) {
+    ConfigBuilder b;
+    b.record(3).Record_Number = 120;
+    b.record(4).Record_Number = 20261213;
+    Configured run(b);
+    EXPECT_EQ(run.lesson().windowTitle(),
+              QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  1.2 от  20261213"));
+    EXPECT_EQ(run.lesson().List_Ur[3]->item(1), QStringLiteral("TARVO"));
+}
+
+TEST(ConfigFile, ViewingTimesFromRecordFive) {
+    const struct {
+        int16_t factor;
+        int length;
+        QChar point;
+        QString item;
+        int16_t seconds;
+    } cases[] = {
+        {0, 2091, '.', "2", 2},
+        {50, 2091, ',', "1047,5", 1047},
+        {50, 2091, '.', "1047.5", 1048},
+        {100, 1000, ',', "1002", 1002},
+        {32767, 10000, '.', "3276702", 32767}, // held at the largest 16-bit time
+        {-100, 1000, '.', "-998", -998},
+    };
+    for (const auto &c : cases) {
+        RunFixture f(ui::kDriveFixed, c.point);
+        ConfigBuilder b;
+        b.record(5).Task_Values[0] = c.factor;
+        f.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
+        f.create().zorvik_Dis().Podtochki[1] = QString(c.length, QLatin1Char('x'));
+        ::Run &run = f.start();
+        EXPECT_EQ(run.zorvik_Glos().Wremena[2]->item(1), c.item) << c.factor;
+        EXPECT_EQ(run.zorvik().Point_Seconds[1], c.seconds) << c.factor;
+    }
+}
+
+TEST(ConfigText, DecodesItsLengthAndNeverReadsPastTheField) {
+    config::Config_Record r;
+    EXPECT_EQ(config::Decode_Config_Text(r), QString());
+    ASSERT_TRUE(config::encodeText(QStringLiteral("Урок_15-знака!!"), r));
+    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
+    r.Record_Text[0] = 200; // longer than the field: the 15 characters it holds
+    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
+    EXPECT_FALSE(config::encodeText(QStringLiteral("шестнадесет_зн16"), r));
+    EXPECT_FALSE(config::encodeText(QStringLiteral("日本"), r));
+    // The key of position j is (j + 7) mod 251.
+    config::Config_Record t;
+    config::encodeText(QStringLiteral("A"), t);
+    EXPECT_EQ(t.Record_Text[1], 'A' ^ 8);
+}
+
+TEST(ConfigText, RecordsReadLittleEndian) {
+    QByteArray file(config::kFileSize, '\0');
+    file[100] = char(0xFE);
+    file[101] = char(0xFF); // record 2, value 0: -2
+    file[180] = 0x10;
+    file[183] = char(0x80); // record 2, number: 0x80000010
+    const config::Config_Record r = config::readRecord(file, 2);
+    EXPECT_EQ(r.Task_Values[0], -2);
+    EXPECT_EQ(r.Record_Number, int32_t(0x80000010u));
+    QByteArray back(config::kRecordSize, '\0');
+    config::writeRecord(r, back.data());
+    EXPECT_EQ(back, file.mid(100, 100));
+}
+
+} // namespace

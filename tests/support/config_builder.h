@@ -1,0 +1,23 @@
+#pragma once
+// Builds configuration files for tests, record by record, without the set-up tool.
+#include "startup/config_record.h"
+
+#include <QByteArray>
+#include <array>
+
+namespace testing_support {
+
+struct ConfigBuilder {
+    // Every switch on, 25 labels kept and offered, identity TARVO.
+    ConfigBuilder();
+    ConfigBuilder &switchValue(int k, int16_t value) {
+        records[0].Task_Values[size_t(k - 1)] = value;
+        return *this;
+    }
+    config::Config_Record &record(int k) { return records[size_t(k - 1)]; }
+    QByteArray bytes() const;
+
+    std::array<config::Config_Record, config::kRecordCount> records{};
+};
+
+} // namespace testing_support
