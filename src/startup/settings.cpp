@@ -1,0 +1,624 @@
+#include "startup/settings.h"
+
+#include "ui/cp1251.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <limits>
+
+namespace config {
+
+namespace {
+
+// ---- the file -------------------------------------------------------------------------------------------
+
+QByteArray identifierBytes(const Config_Record &record) {
+    const int n = qMin(int(record.Record_Text[0]), kTextCapacity);
+    QByteArray bytes;
+    for (int j = 1; j <= n; ++j)
+        bytes += char(record.Record_Text[size_t(j)] ^ keyByte(j));
+    return bytes;
+}
+
+void setIdentifierBytes(const QByteArray &bytes, Config_Record &record) {
+    record.Record_Text.fill(0);
+    record.Record_Text[0] = uint8_t(bytes.size());
+    for (int j = 1; j <= bytes.size(); ++j)
+        record.Record_Text[size_t(j)] = uint8_t(bytes[j - 1]) ^ keyByte(j);
+}
+
+bool allZero(const QByteArray &file, int from, int count) {
+    for (int i = from; i < from + count; ++i)
+        if (file[i] != 0)
+            return false;
+    return true;
+}
+
+// ---- reading the text -----------------------------------------------------------------------------------
+
+struct Token {
+    QString text;
+    bool quoted = false; // text holds the quoted form with its quotes and escapes
+};
+
+// Splits a line into blank-separated tokens up to a '#' outside quotes. A quoted token keeps its quotes.
+bool tokenize(const QString &line, std::vector<Token> *tokens, QString *error) {
+    int i = 0;
+    const int n = line.size();
+    while (i < n) {
+        const QChar c = line[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('#'))
+            break;
+        Token token;
+        if (c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n && line[j] != QLatin1Char('"'))
+                j += line[j] == QLatin1Char('\\') ? 2 : 1;
+            if (j >= n) {
+                *error = QStringLiteral("a quoted text has no closing quote");
+                return false;
+            }
+            token.quoted = true;
+            token.text = line.mid(i, j + 1 - i);
+            i = j + 1;
+            if (i < n && !line[i].isSpace() && line[i] != QLatin1Char('#')) {
+                *error = QStringLiteral("a blank must follow the closing quote");
+                return false;
+            }
+        } else {
+            int j = i;
+            while (j < n && !line[j].isSpace() && line[j] != QLatin1Char('#')) {
+                if (line[j] == QLatin1Char('"')) {
+                    *error = QStringLiteral("a quote inside a word (quote the whole text)");
+                    return false;
+                }
+                ++j;
+            }
+            token.text = line.mid(i, j - i);
+            i = j;
+        }
+        tokens->push_back(token);
+    }
+    return true;
+}
+
+// A whole number in [low, high]; `what` names the range in the error ("16 bits").
+bool readInteger(const Token &token, qint64 low, qint64 high, const QString &what, qint64 *value,
+                 QString *error) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    if (token.quoted || !pattern.match(token.text).hasMatch()) {
+        *error = QStringLiteral("'%1' is not a whole number").arg(token.text);
+        return false;
+    }
+    QString digits = token.text;
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative || digits.startsWith(QLatin1Char('+')))
+        digits.remove(0, 1);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    const qint64 magnitude = digits.size() > 18 ? std::numeric_limits<qint64>::max() : digits.toLongLong();
+    const qint64 v = negative ? -magnitude : magnitude;
+    if (v < low || v > high) {
+        *error = QStringLiteral("%1 is outside %2 (%3..%4)").arg(token.text, what).arg(low).arg(high);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool readInt16(const Token &token, int16_t *value, QString *error) {
+    qint64 v = 0;
+    if (!readInteger(token, -32768, 32767, QStringLiteral("16 bits"), &v, error))
+        return false;
+    *value = int16_t(v);
+    return true;
+}
+
+bool readInt32(const Token &token, int32_t *value, QString *error) {
+    qint64 v = 0;
+    if (!readInteger(token, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                     QStringLiteral("32 bits"), &v, error))
+        return false;
+    *value = int32_t(v);
+    return true;
+}
+
+// The version as written, such as 0.96, 1.2 or 3: times 100 it must fit in 32 bits.
+bool readVersion(const Token &token, int32_t *value, QString *error) {
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)([0-9]+)(?:\\.([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch m = pattern.match(token.text);
+    if (token.quoted || !m.hasMatch()) {
+        *error = QStringLiteral("'%1' is not a version number with at most two decimals, such as 0.96")
+                     .arg(token.text);
+        return false;
+    }
+    QString whole = m.captured(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    const QString fraction = m.captured(3).leftJustified(2, QLatin1Char('0'));
+    const qint64 hundredths =
+        whole.size() > 15 ? std::numeric_limits<qint64>::max() : whole.toLongLong() * 100 + fraction.toLongLong();
+    const qint64 v = m.captured(1) == QLatin1String("-") ? -hundredths : hundredths;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        *error = QStringLiteral("version %1 is outside 32 bits once multiplied by 100 (-21474836.48..21474836.47)")
+                     .arg(token.text);
+        return false;
+    }
+    *value = int32_t(v);
+    return true;
+}
+
+// Appends the Windows-1251 bytes of plain characters; false (with the character named) when one has none.
+bool appendCp1251(const QString &plain, QByteArray *bytes, QString *error) {
+    for (int i = 0; i < plain.size(); ++i) {
+        const int width = plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+        const QString one = plain.mid(i, width);
+        bool lossless = false;
+        const QByteArray b = ui::toCp1251(one, &lossless);
+        if (!lossless || b.size() != 1) {
+            *error = QStringLiteral("the character '%1' (U+%2) is not in Windows-1251")
+                         .arg(one)
+                         .arg(one.toUcs4().value(0), 4, 16, QLatin1Char('0'));
+            return false;
+        }
+        *bytes += b;
+        i += width - 1;
+    }
+    return true;
+}
+
+int hexValue(QChar c) {
+    const char l = c.toLatin1();
+    if (l >= '0' && l <= '9')
+        return l - '0';
+    if (l >= 'a' && l <= 'f')
+        return l - 'a' + 10;
+    if (l >= 'A' && l <= 'F')
+        return l - 'A' + 10;
+    return -1;
+}
+
+// The identifier's bytes: a plain word, or a quoted text with \" \\ and \xHH (a byte given by its code).
+bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
+    QByteArray out;
+    if (!token.quoted) {
+        if (!appendCp1251(token.text, &out, error))
+            return false;
+    } else {
+        const QString body = token.text.mid(1, token.text.size() - 2);
+        QString plain;
+        for (int i = 0; i < body.size(); ++i) {
+            if (body[i] != QLatin1Char('\\')) {
+                plain += body[i];
+                continue;
+            }
+            if (!appendCp1251(plain, &out, error))
+                return false;
+            plain.clear();
+            const QChar next = i + 1 < body.size() ? body[i + 1] : QChar();
+            if (next == QLatin1Char('"') || next == QLatin1Char('\\')) {
+                out += char(next.toLatin1());
+                i += 1;
+            } else if (next == QLatin1Char('x') && i + 3 < body.size() && hexValue(body[i + 2]) >= 0 &&
+                       hexValue(body[i + 3]) >= 0) {
+                out += char(hexValue(body[i + 2]) * 16 + hexValue(body[i + 3]));
+                i += 3;
+            } else {
+                *error = QStringLiteral("unknown escape in the identifier (use \\\", \\\\ or \\x with two hex "
+                                        "digits)");
+                return false;
+            }
+        }
+        if (!appendCp1251(plain, &out, error))
+            return false;
+    }
+    if (out.size() > kTextCapacity) {
+        *error = QStringLiteral("the lesson identifier has %1 characters; at most %2 fit")
+                     .arg(out.size())
+                     .arg(kTextCapacity);
+        return false;
+    }
+    *bytes = out;
+    return true;
+}
+
+// A number 1..40 naming a switch, a task or a plan entry.
+bool readIndex(const Token &token, const QString &what, int *index, QString *error) {
+    qint64 v = 0;
+    QString ignored;
+    if (!readInteger(token, 1, kValues, QString(), &v, &ignored)) {
+        *error = QStringLiteral("%1 number '%2' is not in 1..%3").arg(what, token.text).arg(kValues);
+        return false;
+    }
+    *index = int(v);
+    return true;
+}
+
+// Remembers which line gave each field, so that a second line for the same field is refused.
+class Given {
+public:
+    // True when the field is new; otherwise *error names the earlier line.
+    bool take(const QString &field, int line, QString *error) {
+        const auto it = m_lines.constFind(field);
+        if (it != m_lines.constEnd()) {
+            *error = QStringLiteral("%1 is already given on line %2").arg(field).arg(*it);
+            return false;
+        }
+        m_lines.insert(field, line);
+        return true;
+    }
+    int lineOf(const QString &field) const { return m_lines.value(field, 0); }
+
+private:
+    QHash<QString, int> m_lines;
+};
+
+const QString kKeys = QStringLiteral("lesson, version, date, tasks-kept, tasks-offered, switch, task, entry");
+
+// Reads one line's tokens into the settings.
+bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, QString *error) {
+    const QString &key = t[0].text;
+    const auto expect = [&](size_t count, const char *form) {
+        if (t.size() == count)
+            return true;
+        *error = QStringLiteral("expected '%1'").arg(QLatin1String(form));
+        return false;
+    };
+    if (t[0].quoted) {
+        *error = QStringLiteral("a line starts with a key (%1), not a quoted text").arg(kKeys);
+        return false;
+    }
+    if (key == QLatin1String("lesson"))
+        return expect(2, "lesson IDENTIFIER") && readIdentifier(t[1], &s.lesson, error) &&
+               given.take(key, line, error);
+    if (key == QLatin1String("version"))
+        return expect(2, "version NUMBER") && readVersion(t[1], &s.version, error) && given.take(key, line, error);
+    if (key == QLatin1String("date"))
+        return expect(2, "date NUMBER") && readInt32(t[1], &s.date, error) && given.take(key, line, error);
+    if (key == QLatin1String("tasks-kept"))
+        return expect(2, "tasks-kept NUMBER") && readInt32(t[1], &s.tasksKept, error) &&
+               given.take(key, line, error);
+    if (key == QLatin1String("tasks-offered"))
+        return expect(2, "tasks-offered NUMBER") && readInt32(t[1], &s.tasksOffered, error) &&
+               given.take(key, line, error);
+    if (key == QLatin1String("switch")) {
+        int k = 0;
+        return expect(3, "switch NUMBER VALUE") && readIndex(t[1], QStringLiteral("switch"), &k, error) &&
+               readInt16(t[2], &s.switches[size_t(k - 1)], error) &&
+               given.take(QStringLiteral("switch %1").arg(k), line, error);
+    }
+    if (key == QLatin1String("task")) {
+        int n = 0;
+        if (t.size() < 4 || t.size() % 2 != 0) {
+            *error = QStringLiteral("expected 'task NUMBER level VALUE hint VALUE limit VALUE' (any of the three)");
+            return false;
+        }
+        if (!readIndex(t[1], QStringLiteral("task"), &n, error))
+            return false;
+        for (size_t i = 2; i < t.size(); i += 2) {
+            const QString &field = t[i].text;
+            std::array<int16_t, kValues> *values = field == QLatin1String("level")   ? &s.levels
+                                                   : field == QLatin1String("hint")  ? &s.hints
+                                                   : field == QLatin1String("limit") ? &s.limits
+                                                                                     : nullptr;
+            if (!values || t[i].quoted) {
+                *error = QStringLiteral("unknown task field '%1' (level, hint, limit)").arg(field);
+                return false;
+            }
+            if (!readInt16(t[i + 1], &(*values)[size_t(n - 1)], error) ||
+                !given.take(QStringLiteral("task %1 %2").arg(n).arg(field), line, error))
+                return false;
+        }
+        return true;
+    }
+    if (key == QLatin1String("entry")) {
+        int n = 0;
+        if (!expect(4, "entry NUMBER factor VALUE") || !readIndex(t[1], QStringLiteral("plan entry"), &n, error))
+            return false;
+        if (t[2].text != QLatin1String("factor") || t[2].quoted) {
+            *error = QStringLiteral("unknown plan entry field '%1' (factor)").arg(t[2].text);
+            return false;
+        }
+        return readInt16(t[3], &s.factors[size_t(n - 1)], error) &&
+               given.take(QStringLiteral("entry %1 factor").arg(n), line, error);
+    }
+    *error = QStringLiteral("unknown key '%1' (%2)").arg(key, kKeys);
+    return false;
+}
+
+// ---- writing the text -----------------------------------------------------------------------------------
+
+// The identifier as the settings write it: a plain word when that reads back the same, else quoted.
+QString identifierText(const QByteArray &bytes) {
+    QString plain;
+    QString quoted = QStringLiteral("\"");
+    bool word = !bytes.isEmpty();
+    for (const char b : bytes) {
+        const QChar c = ui::cp1251Char(uchar(b));
+        bool lossless = false;
+        const bool printable = c.isPrint() && (!c.isSpace() || c == QLatin1Char(' ')) &&
+                               ui::toCp1251(QString(c), &lossless) == QByteArray(1, b) && lossless;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            quoted += QLatin1Char('\\') + c;
+            word = false;
+        } else if (printable) {
+            quoted += c;
+            plain += c;
+            if (c == QLatin1Char(' ') || c == QLatin1Char('#'))
+                word = false;
+        } else {
+            quoted += QStringLiteral("\\x") + QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            word = false;
+        }
+    }
+    return word ? plain : quoted + QLatin1Char('"');
+}
+
+QString versionText(int32_t version) {
+    const qint64 v = version;
+    const qint64 magnitude = v < 0 ? -v : v;
+    return QStringLiteral("%1%2.%3")
+        .arg(v < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+int lastNonZero(const std::array<int16_t, kValues> &values) {
+    for (int i = kValues; i >= 1; --i)
+        if (values[size_t(i - 1)] != 0)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+bool Settings::operator==(const Settings &o) const {
+    return lesson == o.lesson && version == o.version && date == o.date && tasksKept == o.tasksKept &&
+           tasksOffered == o.tasksOffered && switches == o.switches && levels == o.levels && hints == o.hints &&
+           limits == o.limits && factors == o.factors;
+}
+
+QByteArray toFile(const Settings &s) {
+    std::array<Config_Record, kRecordCount> records{};
+    records[0].Task_Values = s.switches;
+    records[0].Record_Number = s.tasksKept;
+    records[1].Task_Values = s.levels;
+    records[1].Record_Number = s.tasksOffered;
+    records[2].Task_Values = s.hints;
+    records[2].Record_Number = s.version;
+    records[3].Task_Values = s.limits;
+    records[3].Record_Number = s.date;
+    setIdentifierBytes(s.lesson.left(kTextCapacity), records[3]);
+    records[4].Task_Values = s.factors;
+    QByteArray file(kFileSize, '\0');
+    for (int k = 0; k < kRecordCount; ++k)
+        writeRecord(records[size_t(k)], file.data() + k * kRecordSize);
+    return file;
+}
+
+Settings fromFile(const QByteArray &file) {
+    Settings s;
+    const Config_Record r1 = readRecord(file, 1), r2 = readRecord(file, 2), r3 = readRecord(file, 3),
+                        r4 = readRecord(file, 4), r5 = readRecord(file, 5);
+    s.switches = r1.Task_Values;
+    s.tasksKept = r1.Record_Number;
+    s.levels = r2.Task_Values;
+    s.tasksOffered = r2.Record_Number;
+    s.hints = r3.Task_Values;
+    s.version = r3.Record_Number;
+    s.limits = r4.Task_Values;
+    s.date = r4.Record_Number;
+    s.lesson = identifierBytes(r4);
+    s.factors = r5.Task_Values;
+    return s;
+}
+
+std::vector<QString> unreadFields(const QByteArray &file) {
+    std::vector<QString> fields;
+    if (file.size() != kFileSize)
+        return fields;
+    for (int k = 1; k <= kRecordCount; ++k) {
+        const int base = (k - 1) * kRecordSize;
+        if (k == 6) {
+            if (!allZero(file, base, kRecordSize))
+                fields.push_back(QStringLiteral("record 6"));
+            continue;
+        }
+        if (k == 5 && !allZero(file, base + 80, 4))
+            fields.push_back(QStringLiteral("the number of record 5"));
+        if (k != 4) {
+            if (!allZero(file, base + 84, 16))
+                fields.push_back(QStringLiteral("the text of record %1").arg(k));
+            continue;
+        }
+        const int length = uchar(file[base + 84]);
+        if (length > kTextCapacity)
+            fields.push_back(QStringLiteral("the identifier's length byte %1 (read as %2)").arg(length).arg(
+                kTextCapacity));
+        const int used = 1 + qMin(length, kTextCapacity);
+        if (!allZero(file, base + 84 + used, 16 - used))
+            fields.push_back(QStringLiteral("the bytes after the identifier"));
+    }
+    return fields;
+}
+
+std::vector<QString> problems(const Settings &s) {
+    std::vector<QString> found;
+    if (s.tasksKept < 0)
+        found.push_back(QStringLiteral("tasks-kept %1 is negative").arg(s.tasksKept));
+    if (s.tasksOffered < 0)
+        found.push_back(QStringLiteral("tasks-offered %1 is negative").arg(s.tasksOffered));
+    else if (s.tasksOffered > qMax(0, s.tasksKept))
+        found.push_back(QStringLiteral("tasks-offered %1 is more than tasks-kept %2")
+                            .arg(s.tasksOffered)
+                            .arg(s.tasksKept));
+    return found;
+}
+
+std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors) {
+    Settings s;
+    Given given;
+    const size_t before = errors->size();
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int line = i + 1;
+        QByteArray raw = lines[i];
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(raw);
+        if (utf8.hasError()) {
+            errors->push_back({line, QStringLiteral("the line is not UTF-8 text")});
+            continue;
+        }
+        std::vector<Token> tokens;
+        QString error;
+        if (!tokenize(decoded, &tokens, &error) || (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
+            errors->push_back({line, error});
+    }
+    // The counts are checked once both are known, on the line that gives the one at fault.
+    for (const QString &problem : problems(s)) {
+        const QString key = problem.section(QLatin1Char(' '), 0, 0);
+        errors->push_back({given.lineOf(key), problem});
+    }
+    if (errors->size() != before)
+        return std::nullopt;
+    return s;
+}
+
+QString switchMeaning(int k) {
+    switch (k) {
+    case 1: return QStringLiteral("task list: the student may choose tasks");
+    case 3: return QStringLiteral("task clock shown in the tasks window");
+    case 4: return QStringLiteral("dictionary: the term list and the definitions");
+    case 5: return QStringLiteral("hint shown when a task's hint time is reached");
+    case 6: return QStringLiteral("author's solution shown when a task's time runs out (task 1: always)");
+    case 7: return QStringLiteral("colour and font menu \"Цвят/шрифт\"");
+    case 8: return QStringLiteral("level list of the level and type overview");
+    case 9: return QStringLiteral("information entry 1 \"Допълнителен материал\"");
+    case 10: return QStringLiteral("lesson material: the plan and the texts of its entries");
+    case 11: return QStringLiteral("save entry \"Запис само решение\" (the solution only)");
+    case 12: return QStringLiteral("the answers typed are written to a file when the lesson is left");
+    case 13: return QStringLiteral("time bar of the plan entry being viewed");
+    case 14: return QStringLiteral("\"Допълнително\" enabled even when every kept task is offered");
+    case 15: return QStringLiteral("save entry \"Запис условие+решение\" (condition and solution) shown");
+    case 16: return QStringLiteral("\"Задачи/Речник\" open at once (0: once every entry's time has run out)");
+    case 17: return QStringLiteral("plan list stays usable while an entry's time runs");
+    case 18: return QStringLiteral("an entry chosen again resumes its time left (0: restarts it)");
+    case 19: return QStringLiteral("information entries 3 and 5; the plan band");
+    case 20: return QStringLiteral("information entries 4 and 6");
+    case 21: return QStringLiteral("information entries 5 and 7");
+    case 22: return QStringLiteral("information entries 6 and 8");
+    case 23: return QStringLiteral("information entries 7 and 9");
+    case 24: return QStringLiteral("\"Фокус\" menus (the enlarged view) of both windows");
+    case 25: return QStringLiteral("asks before a task above level 1 is shown");
+    case 26: return QStringLiteral("type list of the level and type overview");
+    case 31: return QStringLiteral("task texts are stored scrambled (0 for plain task texts)");
+    default: return QStringLiteral("no effect");
+    }
+}
+
+QString printSettings(const QByteArray &file) {
+    const Settings s = fromFile(file);
+    QString out;
+    const auto line = [&out](const QString &text = QString()) { out += text + QLatin1Char('\n'); };
+
+    line(QStringLiteral("# Zorvik lesson configuration. Turn it into the configuration file with"));
+    line(QStringLiteral("#   zorvik-setup write THIS-FILE -o TARVO.UFG"));
+    line(QStringLiteral("# '#' starts a comment; a value not given is written as 0. zorvik-setup --help explains "
+                        "every line."));
+    const std::vector<QString> unread = unreadFields(file);
+    const std::vector<QString> found = problems(s);
+    if (!unread.empty() || !found.empty())
+        line(QStringLiteral("#"));
+    for (const QString &field : unread)
+        line(QStringLiteral("# Note: the file holds data in %1, which these settings do not carry; writing them "
+                            "gives 0 there.")
+                 .arg(field));
+    for (const QString &problem : found)
+        line(QStringLiteral("# Note: %1; zorvik-setup will not write these settings until it is corrected.")
+                 .arg(problem));
+    line();
+    line(QStringLiteral("# The lesson this file is for, letter case included (at most 15 characters)."));
+    line(QStringLiteral("lesson %1").arg(identifierText(s.lesson)));
+    line(QStringLiteral("# The version and its date, shown in the lesson window's caption."));
+    line(QStringLiteral("version %1").arg(versionText(s.version)));
+    line(QStringLiteral("date %1").arg(s.date));
+    line();
+    line(QStringLiteral("# Task labels kept (the later ones are dropped), and how many of them the task list"));
+    line(QStringLiteral("# offers at the start (the rest come with \"Допълнително\")."));
+    line(QStringLiteral("tasks-kept %1").arg(s.tasksKept));
+    line(QStringLiteral("tasks-offered %1").arg(s.tasksOffered));
+    line();
+    line(QStringLiteral("# Switches: 1 allows the feature, 0 withholds it (an odd number above 0 counts as 1)."));
+    for (int k = 1; k <= kValues; ++k)
+        line(QStringLiteral("switch %1 %2 # %3")
+                 .arg(k, 2)
+                 .arg(s.switches[size_t(k - 1)], -4)
+                 .arg(switchMeaning(k)));
+
+    const int tasks = qMax(qBound(0, s.tasksKept, kValues),
+                           qMax(lastNonZero(s.levels), qMax(lastNonZero(s.hints), lastNonZero(s.limits))));
+    line();
+    line(QStringLiteral("# Per task: its level (1, 2 or 3; the last digit counts), the hint time and the time limit"));
+    line(QStringLiteral("# in seconds. The task clock multiplies both times by 10 for a level-2 task and by 1000"));
+    line(QStringLiteral("# for a level-3 task; with a limit of 0 the task's time is over at once."));
+    for (int n = 1; n <= tasks; ++n)
+        line(QStringLiteral("task %1 level %2 hint %3 limit %4")
+                 .arg(n, 2)
+                 .arg(s.levels[size_t(n - 1)], -2)
+                 .arg(s.hints[size_t(n - 1)], -5)
+                 .arg(s.limits[size_t(n - 1)]));
+
+    line();
+    line(QStringLiteral("# Per plan entry: seconds of viewing per 100 characters of its text; the entry's time is"));
+    line(QStringLiteral("# characters x factor / 100 + 2 seconds."));
+    for (int n = 1; n <= lastNonZero(s.factors); ++n)
+        line(QStringLiteral("entry %1 factor %2").arg(n, 2).arg(s.factors[size_t(n - 1)]));
+    return out;
+}
+
+QString settingsHelp() {
+    QString switches;
+    for (int k = 1; k <= kValues; ++k)
+        switches += QStringLiteral("    %1  %2\n").arg(k, 2).arg(switchMeaning(k));
+    return QStringLiteral(
+               "Settings file: plain UTF-8 text, one setting per line. '#' starts a comment (outside quotes);\n"
+               "blank lines are ignored. Numbers are whole decimal numbers; a setting not given is written as 0.\n"
+               "Each setting may be given once.\n"
+               "\n"
+               "  lesson IDENTIFIER      the lesson the file is for, exactly as the lesson names itself, letter\n"
+               "                         case included (TARVO for the sample lesson); at most 15 characters of\n"
+               "                         Windows-1251 (Latin and Cyrillic letters, digits, punctuation). Quote\n"
+               "                         it (\"...\") when it holds blanks or '#'; inside quotes \\\" is a quote,\n"
+               "                         \\\\ a backslash and \\xHH the character of code HH.\n"
+               "  version V              the version shown in the caption, with at most two decimals: 0.96\n"
+               "  date D                 a whole number shown in the caption after the version: 20091028\n"
+               "  tasks-kept N           task labels kept; the later ones are dropped (0 or more)\n"
+               "  tasks-offered N        tasks offered in the task list at the start, at most tasks-kept and at\n"
+               "                         most the number of tasks the lesson has; the others are added with\n"
+               "                         \"Допълнително\"\n"
+               "  switch K V             switch K (1..40): 1 allows the feature, 0 withholds it; any odd number\n"
+               "                         above 0 counts as 1\n"
+               "  task N level L hint H limit T\n"
+               "                         task N (1..40): its level (the last decimal digit counts: 1, 2 or 3),\n"
+               "                         the time after which its hint is shown and its time limit, in seconds.\n"
+               "                         The clock multiplies both times by 10 for a level-2 task and by 1000\n"
+               "                         for a level-3 task. Any of the three may be left out.\n"
+               "  entry N factor F       plan entry N (1..40): seconds of viewing per 100 characters of its\n"
+               "                         text; its viewing time is characters x F / 100 + 2 seconds\n"
+               "\n"
+               "Switch values, levels, times and factors are 16-bit numbers (-32768..32767); the version times\n"
+               "100, the date and the task counts are 32-bit numbers.\n"
+               "\n"
+               "The switches:\n%1"
+               "A switch that names two information entries disables both when off; an entry is open only when\n"
+               "every switch that names it is on and it has a text.\n")
+        .arg(switches);
+}
+
+} // namespace config

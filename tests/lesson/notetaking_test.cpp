@@ -1,0 +1,179 @@
+#include "appearance/layout.h"
+#include "fixtures.h"
+#include "lesson/Zorvik.h"
+#include "lesson/band.h"
+#include "tasks/Zorvik_n.h"
+#include "ui/twips.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::RunFixture;
+using testing_support::setSwitches;
+
+namespace {
+
+// The lesson window at its defined size with chosen switches (the plan always allowed), before any choice.
+class NoteTaking : public ::testing::Test {
+protected:
+    Zorvik &startWith(std::vector<std::pair<int, int>> switches) {
+        switches.insert(switches.begin(), {10, 1});
+        setSwitches(f.create(), switches);
+        return f.start().zorvik();
+    }
+    Zorvik &lesson() { return f.run().zorvik(); }
+    void choose(int entry) { lesson().shownPlan()->select(entry - 1); }
+    void seconds(int n) {
+        for (int i = 0; i < 10 * n; ++i)
+            lesson().Timer1_Timer();
+    }
+    RunFixture f;
+};
+
+TEST_F(NoteTaking, TheBarRunsDownByItsStepEverySecond) {
+    f.create().zorvik_Glos().Wremena[2]->setItem(2, QStringLiteral("20"));
+    Zorvik &z = startWith({{13, 1}, {17, 1}});
+    choose(2);
+    EXPECT_EQ(z.Band_Seconds, 20);
+    EXPECT_FLOAT_EQ(z.Band_Geometry.Time_Step, 250);
+    seconds(1);
+    EXPECT_EQ(z.Point_Seconds[2], 19);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 4750);
+    EXPECT_FALSE(z.mnu_Wyprosi->isEnabled());
+    EXPECT_FALSE(z.Shape_Lenta[0]->isHidden());
+    seconds(19);
+    EXPECT_EQ(z.Point_Seconds[2], 0);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 0);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[1]).height(), 15 + 5000);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[1]).top(), 500);
+    EXPECT_EQ(z.Point_Done[2], 1);
+    EXPECT_EQ(z.Point_Done[0], 2);
+}
+
+TEST_F(NoteTaking, TicksCountEveryHundredMillisecondsAndSecondsEveryTenth) {
+    Zorvik &z = startWith({{17, 1}});
+    choose(1);
+    for (int i = 0; i < 9; ++i)
+        z.Timer1_Timer();
+    EXPECT_EQ(z.Point_Seconds[1], 10);
+    z.Timer1_Timer();
+    EXPECT_EQ(z.Point_Seconds[1], 9);
+    EXPECT_EQ(z.Tick_Count, 10);
+}
+
+TEST_F(NoteTaking, NothingIsTimedBeforeTheFirstChoice) {
+    Zorvik &z = startWith({{13, 1}});
+    seconds(30);
+    EXPECT_EQ(z.Tick_Count, 300);
+    EXPECT_EQ(z.Point_Seconds[1], 10);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]), QRectF(11500, 495, 195, 5000));
+}
+
+TEST_F(NoteTaking, ATimeLongerThanTheBarGivesAStepOfZero) {
+    Zorvik &z = startWith({{13, 1}, {17, 1}});
+    choose(1);
+    z.Band_Seconds = 6000;
+    z.Point_Seconds[1] = 6000;
+    z.Reset_Time_Bar(z.Band_Row - 2);
+    EXPECT_EQ(z.Band_Geometry.Time_Step, 0);
+    seconds(3);
+    EXPECT_EQ(z.Point_Seconds[1], 5997);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 5000);
+}
+
+TEST_F(NoteTaking, AZeroSecondBarDoesNotDivideByZero) {
+    Zorvik &z = startWith({{13, 1}});
+    z.Band_Seconds = 0;
+    z.Reset_Time_Bar(z.Band_Row - 2);
+    EXPECT_EQ(z.Band_Geometry.Time_Step, 5000);
+}
+
+TEST_F(NoteTaking, TheTasksMenuOpensAsSwitchSixteenSays) {
+    for (int sixteen : {0, 1}) {
+        RunFixture fresh;
+        setSwitches(fresh.create(), {{10, 1}, {13, 1}, {16, sixteen}, {17, 1}});
+        Zorvik &z = fresh.start().zorvik();
+        EXPECT_EQ(z.mnu_Wyprosi->isEnabled(), sixteen == 1);
+        const int times[] = {10, 12, 14};
+        for (int entry = 1; entry <= 3; ++entry) {
+            z.shownPlan()->select(entry - 1);
+            for (int i = 0; i < 10 * times[entry - 1]; ++i)
+                z.Timer1_Timer();
+            EXPECT_EQ(z.mnu_Wyprosi->isEnabled(), sixteen == 1 || entry == 3)
+                << "switch 16 = " << sixteen << ", entry " << entry;
+        }
+        EXPECT_EQ(z.Point_Done[0], 0);
+    }
+}
+
+TEST_F(NoteTaking, ThePlanBandAdvancesAndItsRedPartVanishesAtTheEnd) {
+    Zorvik &z = startWith({{17, 1}, {19, 1}});
+    EXPECT_FLOAT_EQ(z.Band_Geometry.Band_Step, 3666);
+    const int times[] = {10, 12, 14};
+    for (int entry = 1; entry <= 3; ++entry) {
+        choose(entry);
+        seconds(times[entry - 1]);
+        EXPECT_EQ(z.Band_Geometry.Points_Passed, entry);
+        EXPECT_EQ(ui::geometry(z.Shape_Lenta[3]).width(), 15 + 3666 * entry);
+    }
+    EXPECT_EQ(z.Band_Geometry.Red_Width, 0);
+    EXPECT_TRUE(z.Shape_Lenta[2]->isHidden());
+    EXPECT_FALSE(z.Shape_Lenta[3]->isHidden());
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[2]).left(), 360 + 3 * 3666);
+    EXPECT_TRUE(z.Label_U[1]->toolTip().startsWith(QStringLiteral(" Лявата (зелената) част")));
+}
+
+TEST_F(NoteTaking, SwitchNineteenOffHidesTheBand) {
+    Zorvik &z = startWith({{17, 1}});
+    choose(1);
+    seconds(10);
+    EXPECT_TRUE(z.Shape_Lenta[2]->isHidden());
+    EXPECT_TRUE(z.Shape_Lenta[3]->isHidden());
+    EXPECT_EQ(z.Band_Geometry.Points_Passed, 0);
+}
+
+TEST_F(NoteTaking, ReChoosingACompletedEntryHidesTheBarAndFreesTheList) {
+    Zorvik &z = startWith({{13, 1}});
+    choose(1);
+    EXPECT_FALSE(z.shownPlan()->isEnabled()); // switch 17 off: locked until its time has run out
+    seconds(10);
+    EXPECT_FALSE(z.shownPlan()->isEnabled());
+    seconds(1); // the next second finds no time left
+    EXPECT_TRUE(z.shownPlan()->isEnabled());
+    EXPECT_TRUE(z.Shape_Lenta[0]->isHidden());
+    choose(2);
+    seconds(1);
+    EXPECT_FALSE(z.Shape_Lenta[0]->isHidden());
+    z.shownPlan()->setEnabled(true);
+    choose(1);
+    seconds(1);
+    EXPECT_TRUE(z.Shape_Lenta[0]->isHidden());
+    EXPECT_TRUE(z.shownPlan()->isEnabled());
+    EXPECT_EQ(z.Point_Seconds[2], 11);
+}
+
+TEST_F(NoteTaking, TheTimeStandsWhileTheClockIsStopped) {
+    Zorvik &z = startWith({{13, 1}, {16, 1}, {17, 1}});
+    choose(1);
+    seconds(2);
+    z.mnu_Wyprosi_Click();
+    EXPECT_FALSE(z.Timer1->isEnabled());
+    EXPECT_TRUE(f.run().zorvik_n().Timer_n->isEnabled());
+    EXPECT_EQ(z.Point_Seconds[1], 8);
+    f.run().zorvik_n().mnu_IzhodN_Click();
+    EXPECT_TRUE(z.Timer1->isEnabled());
+    EXPECT_EQ(z.Point_Seconds[1], 8);
+}
+
+TEST(BandGeometry, OnePlanEntryStepsTheWholeWidthAndNoEntriesNeverDivide) {
+    appearance::LayoutTable table;
+    table.rows[19] = appearance::recordRow({11880, 8190}, {360, 7200, 11000, 195});
+    table.rows[20] = appearance::recordRow({11880, 8190}, {360, 7200, 15, 195});
+    lesson::BandGeometry g;
+    lesson::resetPlanBand(g, table, 19, 11880, 1);
+    EXPECT_FLOAT_EQ(g.Band_Step, 11000);
+    lesson::resetPlanBand(g, table, 19, 11880, 0);
+    EXPECT_FLOAT_EQ(g.Band_Step, 0);
+    EXPECT_FALSE(lesson::advancePlanBand(g, 0));
+}
+
+} // namespace
