@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
 #include "lesson/band.h"
+#include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/twips.h"
 
