@@ -140,12 +140,13 @@ bool readVersion(const Token &token, int32_t *value, QString *error) {
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
     const QString fraction = m.captured(3).leftJustified(2, QLatin1Char('0'));
-    const qint64 hundredths =
-        whole.size() > 15 ? std::numeric_limits<qint64>::max() : whole.toLongLong() * 100 + fraction.toLongLong();
+    const qint64 hundredths = whole.size() > 15 ? std::numeric_limits<qint64>::max()
+                                                : whole.toLongLong() * 100 + fraction.toLongLong();
     const qint64 v = m.captured(1) == QLatin1String("-") ? -hundredths : hundredths;
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-        *error = QStringLiteral("version %1 is outside 32 bits once multiplied by 100 (-21474836.48..21474836.47)")
-                     .arg(token.text);
+        *error =
+            QStringLiteral("version %1 is outside 32 bits once multiplied by 100 (-21474836.48..21474836.47)")
+                .arg(token.text);
         return false;
     }
     *value = int32_t(v);
@@ -208,8 +209,9 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
                 out += char(hexValue(body[i + 2]) * 16 + hexValue(body[i + 3]));
                 i += 3;
             } else {
-                *error = QStringLiteral("unknown escape in the identifier (use \\\", \\\\ or \\x with two hex "
-                                        "digits)");
+                *error =
+                    QStringLiteral("unknown escape in the identifier (use \\\", \\\\ or \\x with two hex "
+                                   "digits)");
                 return false;
             }
         }
@@ -276,7 +278,8 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
         return expect(2, "lesson IDENTIFIER") && readIdentifier(t[1], &s.lesson, error) &&
                given.take(key, line, error);
     if (key == QLatin1String("version"))
-        return expect(2, "version NUMBER") && readVersion(t[1], &s.version, error) && given.take(key, line, error);
+        return expect(2, "version NUMBER") && readVersion(t[1], &s.version, error) &&
+               given.take(key, line, error);
     if (key == QLatin1String("date"))
         return expect(2, "date NUMBER") && readInt32(t[1], &s.date, error) && given.take(key, line, error);
     if (key == QLatin1String("tasks-kept"))
@@ -294,7 +297,8 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
     if (key == QLatin1String("task")) {
         int n = 0;
         if (t.size() < 4 || t.size() % 2 != 0) {
-            *error = QStringLiteral("expected 'task NUMBER level VALUE hint VALUE limit VALUE' (any of the three)");
+            *error = QStringLiteral(
+                "expected 'task NUMBER level VALUE hint VALUE limit VALUE' (any of the three)");
             return false;
         }
         if (!readIndex(t[1], QStringLiteral("task"), &n, error))
@@ -317,7 +321,8 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
     }
     if (key == QLatin1String("entry")) {
         int n = 0;
-        if (!expect(4, "entry NUMBER factor VALUE") || !readIndex(t[1], QStringLiteral("plan entry"), &n, error))
+        if (!expect(4, "entry NUMBER factor VALUE") ||
+            !readIndex(t[1], QStringLiteral("plan entry"), &n, error))
             return false;
         if (t[2].text != QLatin1String("factor") || t[2].quoted) {
             *error = QStringLiteral("unknown plan entry field '%1' (factor)").arg(t[2].text);
@@ -351,7 +356,8 @@ QString identifierText(const QByteArray &bytes) {
             if (c == QLatin1Char(' ') || c == QLatin1Char('#'))
                 word = false;
         } else {
-            quoted += QStringLiteral("\\x") + QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            quoted += QStringLiteral("\\x") +
+                      QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
             word = false;
         }
     }
@@ -378,8 +384,8 @@ int lastNonZero(const std::array<int16_t, kValues> &values) {
 
 bool Settings::operator==(const Settings &o) const {
     return lesson == o.lesson && version == o.version && date == o.date && tasksKept == o.tasksKept &&
-           tasksOffered == o.tasksOffered && switches == o.switches && levels == o.levels && hints == o.hints &&
-           limits == o.limits && factors == o.factors;
+           tasksOffered == o.tasksOffered && switches == o.switches && levels == o.levels &&
+           hints == o.hints && limits == o.limits && factors == o.factors;
 }
 
 QByteArray toFile(const Settings &s) {
@@ -437,8 +443,9 @@ std::vector<QString> unreadFields(const QByteArray &file) {
         }
         const int length = uchar(file[base + 84]);
         if (length > kTextCapacity)
-            fields.push_back(QStringLiteral("the identifier's length byte %1 (read as %2)").arg(length).arg(
-                kTextCapacity));
+            fields.push_back(QStringLiteral("the identifier's length byte %1 (read as %2)")
+                                 .arg(length)
+                                 .arg(kTextCapacity));
         const int used = 1 + qMin(length, kTextCapacity);
         if (!allZero(file, base + 84 + used, 16 - used))
             fields.push_back(QStringLiteral("the bytes after the identifier"));
@@ -477,7 +484,8 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
         }
         std::vector<Token> tokens;
         QString error;
-        if (!tokenize(decoded, &tokens, &error) || (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
+        if (!tokenize(decoded, &tokens, &error) ||
+            (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
             errors->push_back({line, error});
     }
     // The counts are checked once both are known, on the line that gives the one at fault.
@@ -492,33 +500,60 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
 
 QString switchMeaning(int k) {
     switch (k) {
-    case 1: return QStringLiteral("task list: the student may choose tasks");
-    case 3: return QStringLiteral("task clock shown in the tasks window");
-    case 4: return QStringLiteral("dictionary: the term list and the definitions");
-    case 5: return QStringLiteral("hint shown when a task's hint time is reached");
-    case 6: return QStringLiteral("author's solution shown when a task's time runs out (task 1: always)");
-    case 7: return QStringLiteral("colour and font menu \"Цвят/шрифт\"");
-    case 8: return QStringLiteral("level list of the level and type overview");
-    case 9: return QStringLiteral("information entry 1 \"Допълнителен материал\"");
-    case 10: return QStringLiteral("lesson material: the plan and the texts of its entries");
-    case 11: return QStringLiteral("save entry \"Запис само решение\" (the solution only)");
-    case 12: return QStringLiteral("the answers typed are written to a file when the lesson is left");
-    case 13: return QStringLiteral("time bar of the plan entry being viewed");
-    case 14: return QStringLiteral("\"Допълнително\" enabled even when every kept task is offered");
-    case 15: return QStringLiteral("save entry \"Запис условие+решение\" (condition and solution) shown");
-    case 16: return QStringLiteral("\"Задачи/Речник\" open at once (0: once every entry's time has run out)");
-    case 17: return QStringLiteral("plan list stays usable while an entry's time runs");
-    case 18: return QStringLiteral("an entry chosen again resumes its time left (0: restarts it)");
-    case 19: return QStringLiteral("information entries 3 and 5; the plan band");
-    case 20: return QStringLiteral("information entries 4 and 6");
-    case 21: return QStringLiteral("information entries 5 and 7");
-    case 22: return QStringLiteral("information entries 6 and 8");
-    case 23: return QStringLiteral("information entries 7 and 9");
-    case 24: return QStringLiteral("\"Фокус\" menus (the enlarged view) of both windows");
-    case 25: return QStringLiteral("asks before a task above level 1 is shown");
-    case 26: return QStringLiteral("type list of the level and type overview");
-    case 31: return QStringLiteral("task texts are stored scrambled (0 for plain task texts)");
-    default: return QStringLiteral("no effect");
+    case 1:
+        return QStringLiteral("task list: the student may choose tasks");
+    case 3:
+        return QStringLiteral("task clock shown in the tasks window");
+    case 4:
+        return QStringLiteral("dictionary: the term list and the definitions");
+    case 5:
+        return QStringLiteral("hint shown when a task's hint time is reached");
+    case 6:
+        return QStringLiteral("author's solution shown when a task's time runs out (task 1: always)");
+    case 7:
+        return QStringLiteral("colour and font menu \"Цвят/шрифт\"");
+    case 8:
+        return QStringLiteral("level list of the level and type overview");
+    case 9:
+        return QStringLiteral("information entry 1 \"Допълнителен материал\"");
+    case 10:
+        return QStringLiteral("lesson material: the plan and the texts of its entries");
+    case 11:
+        return QStringLiteral("save entry \"Запис само решение\" (the solution only)");
+    case 12:
+        return QStringLiteral("the answers typed are written to a file when the lesson is left");
+    case 13:
+        return QStringLiteral("time bar of the plan entry being viewed");
+    case 14:
+        return QStringLiteral("\"Допълнително\" enabled even when every kept task is offered");
+    case 15:
+        return QStringLiteral("save entry \"Запис условие+решение\" (condition and solution) shown");
+    case 16:
+        return QStringLiteral("\"Задачи/Речник\" open at once (0: once every entry's time has run out)");
+    case 17:
+        return QStringLiteral("plan list stays usable while an entry's time runs");
+    case 18:
+        return QStringLiteral("an entry chosen again resumes its time left (0: restarts it)");
+    case 19:
+        return QStringLiteral("information entries 3 and 5; the plan band");
+    case 20:
+        return QStringLiteral("information entries 4 and 6");
+    case 21:
+        return QStringLiteral("information entries 5 and 7");
+    case 22:
+        return QStringLiteral("information entries 6 and 8");
+    case 23:
+        return QStringLiteral("information entries 7 and 9");
+    case 24:
+        return QStringLiteral("\"Фокус\" menus (the enlarged view) of both windows");
+    case 25:
+        return QStringLiteral("asks before a task above level 1 is shown");
+    case 26:
+        return QStringLiteral("type list of the level and type overview");
+    case 31:
+        return QStringLiteral("task texts are stored scrambled (0 for plain task texts)");
+    default:
+        return QStringLiteral("no effect");
     }
 }
 
@@ -529,15 +564,17 @@ QString printSettings(const QByteArray &file) {
 
     line(QStringLiteral("# Zorvik lesson configuration. Turn it into the configuration file with"));
     line(QStringLiteral("#   zorvik-setup write THIS-FILE -o TARVO.UFG"));
-    line(QStringLiteral("# '#' starts a comment; a value not given is written as 0. zorvik-setup --help explains "
-                        "every line."));
+    line(QStringLiteral(
+        "# '#' starts a comment; a value not given is written as 0. zorvik-setup --help explains "
+        "every line."));
     const std::vector<QString> unread = unreadFields(file);
     const std::vector<QString> found = problems(s);
     if (!unread.empty() || !found.empty())
         line(QStringLiteral("#"));
     for (const QString &field : unread)
-        line(QStringLiteral("# Note: the file holds data in %1, which these settings do not carry; writing them "
-                            "gives 0 there.")
+        line(QStringLiteral(
+                 "# Note: the file holds data in %1, which these settings do not carry; writing them "
+                 "gives 0 there.")
                  .arg(field));
     for (const QString &problem : found)
         line(QStringLiteral("# Note: %1; zorvik-setup will not write these settings until it is corrected.")
@@ -549,12 +586,14 @@ QString printSettings(const QByteArray &file) {
     line(QStringLiteral("version %1").arg(versionText(s.version)));
     line(QStringLiteral("date %1").arg(s.date));
     line();
-    line(QStringLiteral("# Task labels kept (the later ones are dropped), and how many of them the task list"));
+    line(QStringLiteral(
+        "# Task labels kept (the later ones are dropped), and how many of them the task list"));
     line(QStringLiteral("# offers at the start (the rest come with \"Допълнително\")."));
     line(QStringLiteral("tasks-kept %1").arg(s.tasksKept));
     line(QStringLiteral("tasks-offered %1").arg(s.tasksOffered));
     line();
-    line(QStringLiteral("# Switches: 1 allows the feature, 0 withholds it (an odd number above 0 counts as 1)."));
+    line(QStringLiteral(
+        "# Switches: 1 allows the feature, 0 withholds it (an odd number above 0 counts as 1)."));
     for (int k = 1; k <= kValues; ++k)
         line(QStringLiteral("switch %1 %2 # %3")
                  .arg(k, 2)
@@ -564,8 +603,10 @@ QString printSettings(const QByteArray &file) {
     const int tasks = qMax(qBound(0, s.tasksKept, kValues),
                            qMax(lastNonZero(s.levels), qMax(lastNonZero(s.hints), lastNonZero(s.limits))));
     line();
-    line(QStringLiteral("# Per task: its level (1, 2 or 3; the last digit counts), the hint time and the time limit"));
-    line(QStringLiteral("# in seconds. The task clock multiplies both times by 10 for a level-2 task and by 1000"));
+    line(QStringLiteral(
+        "# Per task: its level (1, 2 or 3; the last digit counts), the hint time and the time limit"));
+    line(QStringLiteral(
+        "# in seconds. The task clock multiplies both times by 10 for a level-2 task and by 1000"));
     line(QStringLiteral("# for a level-3 task; with a limit of 0 the task's time is over at once."));
     for (int n = 1; n <= tasks; ++n)
         line(QStringLiteral("task %1 level %2 hint %3 limit %4")
@@ -575,7 +616,8 @@ QString printSettings(const QByteArray &file) {
                  .arg(s.limits[size_t(n - 1)]));
 
     line();
-    line(QStringLiteral("# Per plan entry: seconds of viewing per 100 characters of its text; the entry's time is"));
+    line(QStringLiteral(
+        "# Per plan entry: seconds of viewing per 100 characters of its text; the entry's time is"));
     line(QStringLiteral("# characters x factor / 100 + 2 seconds."));
     for (int n = 1; n <= lastNonZero(s.factors); ++n)
         line(QStringLiteral("entry %1 factor %2").arg(n, 2).arg(s.factors[size_t(n - 1)]));
@@ -587,36 +629,49 @@ QString settingsHelp() {
     for (int k = 1; k <= kValues; ++k)
         switches += QStringLiteral("    %1  %2\n").arg(k, 2).arg(switchMeaning(k));
     return QStringLiteral(
-               "Settings file: plain UTF-8 text, one setting per line. '#' starts a comment (outside quotes);\n"
-               "blank lines are ignored. Numbers are whole decimal numbers; a setting not given is written as 0.\n"
+               "Settings file: plain UTF-8 text, one setting per line. '#' starts a comment (outside "
+               "quotes);\n"
+               "blank lines are ignored. Numbers are whole decimal numbers; a setting not given is written "
+               "as 0.\n"
                "Each setting may be given once.\n"
                "\n"
-               "  lesson IDENTIFIER      the lesson the file is for, exactly as the lesson names itself, letter\n"
-               "                         case included (TARVO for the sample lesson); at most 15 characters of\n"
-               "                         Windows-1251 (Latin and Cyrillic letters, digits, punctuation). Quote\n"
-               "                         it (\"...\") when it holds blanks or '#'; inside quotes \\\" is a quote,\n"
+               "  lesson IDENTIFIER      the lesson the file is for, exactly as the lesson names itself, "
+               "letter\n"
+               "                         case included (TARVO for the sample lesson); at most 15 characters "
+               "of\n"
+               "                         Windows-1251 (Latin and Cyrillic letters, digits, punctuation). "
+               "Quote\n"
+               "                         it (\"...\") when it holds blanks or '#'; inside quotes \\\" is a "
+               "quote,\n"
                "                         \\\\ a backslash and \\xHH the character of code HH.\n"
                "  version V              the version shown in the caption, with at most two decimals: 0.96\n"
                "  date D                 a whole number shown in the caption after the version: 20091028\n"
                "  tasks-kept N           task labels kept; the later ones are dropped (0 or more)\n"
-               "  tasks-offered N        tasks offered in the task list at the start, at most tasks-kept and at\n"
+               "  tasks-offered N        tasks offered in the task list at the start, at most tasks-kept and "
+               "at\n"
                "                         most the number of tasks the lesson has; the others are added with\n"
                "                         \"Допълнително\"\n"
-               "  switch K V             switch K (1..40): 1 allows the feature, 0 withholds it; any odd number\n"
+               "  switch K V             switch K (1..40): 1 allows the feature, 0 withholds it; any odd "
+               "number\n"
                "                         above 0 counts as 1\n"
                "  task N level L hint H limit T\n"
-               "                         task N (1..40): its level (the last decimal digit counts: 1, 2 or 3),\n"
-               "                         the time after which its hint is shown and its time limit, in seconds.\n"
-               "                         The clock multiplies both times by 10 for a level-2 task and by 1000\n"
+               "                         task N (1..40): its level (the last decimal digit counts: 1, 2 or "
+               "3),\n"
+               "                         the time after which its hint is shown and its time limit, in "
+               "seconds.\n"
+               "                         The clock multiplies both times by 10 for a level-2 task and by "
+               "1000\n"
                "                         for a level-3 task. Any of the three may be left out.\n"
                "  entry N factor F       plan entry N (1..40): seconds of viewing per 100 characters of its\n"
                "                         text; its viewing time is characters x F / 100 + 2 seconds\n"
                "\n"
-               "Switch values, levels, times and factors are 16-bit numbers (-32768..32767); the version times\n"
+               "Switch values, levels, times and factors are 16-bit numbers (-32768..32767); the version "
+               "times\n"
                "100, the date and the task counts are 32-bit numbers.\n"
                "\n"
                "The switches:\n%1"
-               "A switch that names two information entries disables both when off; an entry is open only when\n"
+               "A switch that names two information entries disables both when off; an entry is open only "
+               "when\n"
                "every switch that names it is on and it has a text.\n")
         .arg(switches);
 }

@@ -15,16 +15,16 @@ namespace config {
 
 // What a configuration file carries, field by field.
 struct Settings {
-    QByteArray lesson;                        // record 4 text: the identifier as Windows-1251 bytes (<= 15)
-    int32_t version = 0;                      // record 3 number: the version times 100 (0.96 is 96)
-    int32_t date = 0;                         // record 4 number, such as 20091028
-    int32_t tasksKept = 0;                    // record 1 number: task labels kept
-    int32_t tasksOffered = 0;                 // record 2 number: tasks offered in the task list
-    std::array<int16_t, kValues> switches{};  // record 1 values: switch k at index k - 1
-    std::array<int16_t, kValues> levels{};    // record 2 values: task n at index n - 1
-    std::array<int16_t, kValues> hints{};     // record 3 values: hint time base, seconds
-    std::array<int16_t, kValues> limits{};    // record 4 values: time limit base, seconds
-    std::array<int16_t, kValues> factors{};   // record 5 values: plan entry viewing factor
+    QByteArray lesson;                       // record 4 text: the identifier as Windows-1251 bytes (<= 15)
+    int32_t version = 0;                     // record 3 number: the version times 100 (0.96 is 96)
+    int32_t date = 0;                        // record 4 number, such as 20091028
+    int32_t tasksKept = 0;                   // record 1 number: task labels kept
+    int32_t tasksOffered = 0;                // record 2 number: tasks offered in the task list
+    std::array<int16_t, kValues> switches{}; // record 1 values: switch k at index k - 1
+    std::array<int16_t, kValues> levels{};   // record 2 values: task n at index n - 1
+    std::array<int16_t, kValues> hints{};    // record 3 values: hint time base, seconds
+    std::array<int16_t, kValues> limits{};   // record 4 values: time limit base, seconds
+    std::array<int16_t, kValues> factors{};  // record 5 values: plan entry viewing factor
 
     bool operator==(const Settings &other) const;
 };
