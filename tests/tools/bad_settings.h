@@ -1,0 +1,58 @@
+#pragma once
+// Settings texts that must be refused, each with the line at fault and a word of the reason. The parser's
+// tests check the reason; the tool's tests check that nothing is written.
+#include <QByteArray>
+#include <vector>
+
+namespace tools_test {
+
+struct BadSettings {
+    const char *name;
+    QByteArray text;
+    int line;
+    const char *reason; // a part of the error's reason
+};
+
+inline const std::vector<BadSettings> &badSettings() {
+    // Two good lines first, so that the line at fault is never line 1.
+    static const QByteArray head = "# comment\nlesson TARVO\n";
+    static const std::vector<BadSettings> cases = {
+        {"SwitchValueAbove16Bits", head + "switch 4 32768\n", 3, "outside 16 bits"},
+        {"SwitchValueBelow16Bits", head + "switch 4 -32769\n", 3, "outside 16 bits"},
+        {"TaskHintAbove16Bits", head + "task 2 level 1 hint 40000\n", 3, "outside 16 bits"},
+        {"FactorAbove16Bits", head + "entry 1 factor 99999999999999999999999\n", 3, "outside 16 bits"},
+        {"DateAbove32Bits", head + "date 2147483648\n", 3, "outside 32 bits"},
+        {"TasksKeptBelow32Bits", head + "tasks-kept -2147483649\n", 3, "outside 32 bits"},
+        {"VersionAbove32Bits", head + "version 21474836.48\n", 3, "outside 32 bits"},
+        {"VersionWithThreeDecimals", head + "version 0.961\n", 3, "two decimals"},
+        {"VersionWithComma", head + "version 0,96\n", 3, "two decimals"},
+        {"IdentifierOf16Characters", "\n\nlesson ABCDEFGHIJKLMNOP\n", 3, "16 characters"},
+        {"IdentifierOf16WithEscapes", "\n\nlesson \"ABCDEFGHIJKLMNO\\x41\"\n", 3, "16 characters"},
+        {"IdentifierNotInWindows1251", "\n\nlesson TARV\xC5\x90\n", 3, "not in Windows-1251"},
+        {"IdentifierOutsideTheBasicPlane", "\n\nlesson \"\xF0\x9F\x98\x80\"\n", 3, "not in Windows-1251"},
+        {"IdentifierUnknownEscape", "\n\nlesson \"TA\\qRVO\"\n", 3, "escape"},
+        {"IdentifierUnclosedQuote", "\n\nlesson \"TARVO\n", 3, "closing quote"},
+        {"IdentifierInTwoWords", "\n\nlesson TAR VO\n", 3, "lesson IDENTIFIER"},
+        {"SwitchZero", head + "switch 0 1\n", 3, "switch number '0' is not in 1..40"},
+        {"Switch41", head + "switch 41 1\n", 3, "switch number '41' is not in 1..40"},
+        {"Task41", head + "task 41 level 1\n", 3, "task number '41' is not in 1..40"},
+        {"TaskZero", head + "task 0 limit 60\n", 3, "task number '0' is not in 1..40"},
+        {"Entry41", head + "entry 41 factor 1\n", 3, "plan entry number '41' is not in 1..40"},
+        {"UnknownKey", head + "colour 3\n", 3, "unknown key 'colour'"},
+        {"UnknownTaskField", head + "task 1 time 60\n", 3, "unknown task field 'time'"},
+        {"UnknownEntryField", head + "entry 1 speed 2\n", 3, "unknown plan entry field 'speed'"},
+        {"SwitchWithoutValue", head + "switch 4\n", 3, "switch NUMBER VALUE"},
+        {"SwitchValueAsWord", head + "switch 4 on\n", 3, "'on' is not a whole number"},
+        {"TaskFieldWithoutValue", head + "task 1 level 1 hint\n", 3, "task NUMBER level"},
+        {"QuotedKey", head + "\"switch\" 4 1\n", 3, "starts with a key"},
+        {"SwitchGivenTwice", head + "switch 4 1\nswitch 4 0\n", 4, "already given on line 3"},
+        {"TaskFieldGivenTwice", head + "task 3 level 2\ntask 3 hint 10 level 2\n", 4, "already given on line 3"},
+        {"LessonGivenTwice", head + "lesson TARVO\n", 3, "already given on line 2"},
+        {"NotUtf8", head + "# \xE2\xE0\xF0\xE8\xE0\xED\xF2\n", 3, "not UTF-8"},
+        {"MoreTasksOfferedThanKept", head + "tasks-offered 16\ntasks-kept 15\n", 3, "more than tasks-kept"},
+        {"NegativeTasksKept", head + "tasks-kept -1\n", 3, "negative"},
+    };
+    return cases;
+}
+
+} // namespace tools_test
