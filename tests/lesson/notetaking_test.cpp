@@ -6,6 +6,7 @@
 #include "tasks/Zorvik_n.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using testing_support::RunFixture;
@@ -175,6 +176,57 @@ TEST(BandGeometry, OnePlanEntryStepsTheWholeWidthAndNoEntriesNeverDivide) {
     lesson::resetPlanBand(g, table, 19, 11880, 0);
     EXPECT_FLOAT_EQ(g.Band_Step, 0);
     EXPECT_FALSE(lesson::advancePlanBand(g, 0));
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paint events of a window and its controls.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *window) {
+        window->installEventFilter(this);
+        for (QWidget *w : window->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST(NoteTakingScreen, ATickThatChangesNothingRepaintsNothing) {
+    RunFixture f;
+    setSwitches(f.create(), {{10, 1}, {13, 1}, {17, 1}});
+    f.start().start();
+    Zorvik &z = f.run().zorvik();
+    QApplication::processEvents();
+    PaintCounter counter(&z);
+    for (int i = 0; i < 30; ++i)
+        z.Timer1_Timer(); // nothing chosen: nothing timed
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    z.shownPlan()->select(0);
+    z.Band_Seconds = 6000; // a step of 0: the seconds count, the bar stands
+    z.Reset_Time_Bar(z.Band_Row - 2);
+    for (int i = 0; i < 9; ++i)
+        z.Timer1_Timer(); // within the first second; this brings the bar to its running geometry
+    z.Timer1_Timer();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents(); // the content field lays its new text out in steps
+    counter.paints = 0;
+    for (int i = 0; i < 20; ++i)
+        z.Timer1_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(z.Point_Seconds[1], 7);
 }
 
 } // namespace
