@@ -467,6 +467,9 @@ std::vector<QString> problems(const Settings &s) {
 }
 
 std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors) {
+    std::vector<SettingsError> ignored;
+    if (!errors)
+        errors = &ignored;
     Settings s;
     Given given;
     const size_t before = errors->size();

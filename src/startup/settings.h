@@ -45,7 +45,8 @@ struct SettingsError {
     QString reason;
 };
 
-// Reads settings text (UTF-8). Returns the settings, or nothing with every error found in *errors.
+// Reads settings text (UTF-8). Returns the settings, or nothing with every error found in *errors (when
+// given).
 std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors);
 // The settings as commented text, ready to edit and to read back with `parseSettings`. Notes about
 // `unreadFields` and `problems` of the file, when there are any, are written as comments at the top.

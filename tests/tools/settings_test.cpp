@@ -38,12 +38,12 @@ TEST(SettingsText, EachSettingLandsInItsRecordField) {
         const char *what;
         int actual, expected;
     } fields[] = {
-        {"switch 1", r1.Task_Values[0], 1},         {"switch 40", r1.Task_Values[39], -3},
+        {"switch 1", r1.Task_Values[0], 1},           {"switch 40", r1.Task_Values[39], -3},
         {"switch 2 not given", r1.Task_Values[1], 0}, {"tasks kept", r1.Record_Number, 12},
-        {"level of task 1", r2.Task_Values[0], 12}, {"tasks offered", r2.Record_Number, 7},
-        {"hint of task 1", r3.Task_Values[0], 90},  {"version", r3.Record_Number, 120},
-        {"limit of task 1", r4.Task_Values[0], 600}, {"limit of task 40", r4.Task_Values[39], -7},
-        {"date", r4.Record_Number, 20091028},       {"factor of entry 3", r5.Task_Values[2], 50},
+        {"level of task 1", r2.Task_Values[0], 12},   {"tasks offered", r2.Record_Number, 7},
+        {"hint of task 1", r3.Task_Values[0], 90},    {"version", r3.Record_Number, 120},
+        {"limit of task 1", r4.Task_Values[0], 600},  {"limit of task 40", r4.Task_Values[39], -7},
+        {"date", r4.Record_Number, 20091028},         {"factor of entry 3", r5.Task_Values[2], 50},
         {"factor of entry 1", r5.Task_Values[0], 0},  {"record 5 number", r5.Record_Number, 0},
     };
     for (const Field &f : fields)
@@ -110,7 +110,7 @@ std::vector<Settings> unusualSettings() {
         "",
         "TARVO",
         ui::toCp1251(QStringLiteral("Търво-2 урок")),
-        "a \"quoted\" \\ # text",
+        "a \"q\" \\ # t",                                // quotes, a backslash, blanks and a hash
         QByteArray("\x00\x01\n\r\t\x7F\x98\xA0\xAD", 9), // control bytes, the unassigned byte, two blanks
         QByteArray(15, '\xFF'),
     };
@@ -141,7 +141,8 @@ TEST(SettingsText, RefusesBadLinesNamingLineAndReason) {
         EXPECT_FALSE(config::parseSettings(c.text, &errors)) << c.name;
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_EQ(errors[0].line, c.line) << c.name;
-        EXPECT_TRUE(errors[0].reason.contains(QString::fromUtf8(c.reason))) << c.name << ": " << errors[0].reason.toStdString();
+        EXPECT_TRUE(errors[0].reason.contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << errors[0].reason.toStdString();
     }
 }
 
