@@ -22,7 +22,7 @@ run: build
 	  echo "make run: no display to open the lesson window on (DISPLAY is not set)."; \
 	  echo "On a machine without a screen, run it as: xvfb-run make run"; exit 1; fi
 	@mkdir -p $(RUNDIR)
-	@[ -f $(RUNDIR)/TARVO.UFG ] || ./$(BUILD)/zorvik-setup write lessons/tarvo/settings/open.settings -o $(RUNDIR)/TARVO.UFG 2>/dev/null || true
+	@[ -f $(RUNDIR)/TARVO.UFG ] || ./$(BUILD)/zorvik-setup write lessons/tarvo/settings/open.settings -o $(RUNDIR)/TARVO.UFG
 	@cd $(RUNDIR) && ../$(BUILD)/zorvik
 
 test: build

@@ -83,6 +83,7 @@ BENCHMARK(FormResize);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(testing_support::quietOffscreen);
     QApplication app(argc, argv);
     ui::Clock::setManual(true);
     benchmark::Initialize(&argc, argv);

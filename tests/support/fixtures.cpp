@@ -33,4 +33,10 @@ void setSwitches(Run &run, const std::vector<std::pair<int, int>> &values) {
         run.Otgowori[2].setItem(k, QString::number(v));
 }
 
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    qt_message_output(type, context, message);
+}
+
 } // namespace testing_support

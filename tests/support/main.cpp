@@ -1,4 +1,5 @@
 // The tests' main: a real QApplication on the offscreen platform, with clocks that never fire by themselves.
+#include "fixtures.h"
 #include "ui/clock.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(testing_support::quietOffscreen);
     QApplication app(argc, argv);
     ui::Clock::setManual(true);
     ::testing::InitGoogleTest(&argc, argv);
