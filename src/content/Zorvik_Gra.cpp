@@ -32,12 +32,3 @@ const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
         return Grafika_G[size_t(n)];
     return Grafika_W[1];
 }
-
-void Zorvik_Gra::showViewer(double outerWidth, double outerHeight) {
-    const content::Picture &p = Grafika_G[0];
-    ui::move(m_display, 0, 0, p.width, p.height);
-    m_display->setImage(p.image(), p.imageKey);
-    resize(ui::toPixels(outerWidth), ui::toPixels(outerHeight));
-    show();
-    raise();
-}

@@ -14,9 +14,6 @@ class Zorvik_Gra : public QWidget {
 public:
     explicit Zorvik_Gra(Run &run);
 
-    // Shows Grafika_G(0) at its box size in a window of the given outer size (twips), not modal.
-    void showViewer(double outerWidth, double outerHeight);
-
     std::array<ui::ItemList, 4> Spi_GR;         // picture numbers of terms, tasks, solutions, plan items
     std::array<content::Picture, 17> Grafika_G; // illustrations; element 0 is the viewer's display box
     std::array<content::Picture, 4> Grafika_W;  // 1 default picture, 2 sponsor, 3 information texts
@@ -24,8 +21,6 @@ public:
     // The picture of an index item: Grafika_G of its number, or the default Grafika_W(1) below 1.
     const content::Picture &pictureFor(int kind, int item) const;
 
-    ui::PictureBox *display() const { return m_display; }
-
 private:
-    ui::PictureBox *m_display;
+    ui::PictureBox *m_display; // Grafika_G(0) as the viewer shows it
 };

@@ -16,7 +16,7 @@ struct Collection {
     int elements;
 };
 const Collection kLists[] = {{"Plan_Zorvik", 1}, {"glos_All", 1}, {"Wremena", 7},
-                             {"Uslowie_L", 36}, {"Redowe_L", 3}, {"Spi_GR", 4}};
+                             {"Uslowie_L", 36},  {"Redowe_L", 3}, {"Spi_GR", 4}};
 const Collection kTexts[] = {{"Podtochki", 24}, {"Dopyln_M", 10}, {"Glos", 29}, {"Reklama_Par", 4}};
 const char *const kPictureCollections[] = {"Grafika_G", "Grafika_W"};
 
@@ -63,7 +63,8 @@ std::shared_ptr<const LessonData> LessonData::load(const QString &folder, QStrin
                 return fail(QStringLiteral("%1: element %2 is not a list").arg(file).arg(e));
             for (const QJsonValue &item : array[e].toArray()) {
                 if (!item.isString())
-                    return fail(QStringLiteral("%1: element %2 has an item that is not a text").arg(file).arg(e));
+                    return fail(
+                        QStringLiteral("%1: element %2 has an item that is not a text").arg(file).arg(e));
                 elements[e] << item.toString();
             }
         }
@@ -73,8 +74,8 @@ std::shared_ptr<const LessonData> LessonData::load(const QString &folder, QStrin
     for (const Collection &c : kTexts) {
         QVector<QString> elements(c.elements);
         for (int e = 0; e < c.elements; ++e) {
-            const QString file =
-                dir.filePath(QStringLiteral("texts/%1/%2.txt").arg(QLatin1String(c.name)).arg(e, 2, 10, QLatin1Char('0')));
+            const QString file = dir.filePath(
+                QStringLiteral("texts/%1/%2.txt").arg(QLatin1String(c.name)).arg(e, 2, 10, QLatin1Char('0')));
             if (const std::optional<QByteArray> bytes = readAll(file))
                 elements[e] = withCrLf(QString::fromUtf8(*bytes));
         }
@@ -100,9 +101,10 @@ std::shared_ptr<const LessonData> LessonData::load(const QString &folder, QStrin
         spec.height = f.value(3).toDouble(&ok[2]);
         spec.background = f.value(4).toInt(&ok[3]);
         if (f.size() != 6 || !ok[0] || !ok[1] || !ok[2] || !ok[3])
-            return fail(QStringLiteral("%1 line %2: expected collection, index, width, height, background, image")
-                            .arg(table)
-                            .arg(lineNo));
+            return fail(
+                QStringLiteral("%1 line %2: expected collection, index, width, height, background, image")
+                    .arg(table)
+                    .arg(lineNo));
         if (f[5] != QLatin1String("-"))
             spec.image = f[5];
         data->m_pictures[f[0]].insert(index, spec);

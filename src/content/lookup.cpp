@@ -25,7 +25,8 @@ int pictureNumber(const ui::Items &index, int item) {
 }
 
 TaskRows taskRows(const ui::Items &firstConditionRows, const ui::Items &firstSolutionRows, int task) {
-    return {ui::toInt32(ui::Val(firstConditionRows.item(task))), ui::toInt32(ui::Val(firstSolutionRows.item(task)))};
+    return {ui::toInt32(ui::Val(firstConditionRows.item(task))),
+            ui::toInt32(ui::Val(firstSolutionRows.item(task)))};
 }
 
 } // namespace content

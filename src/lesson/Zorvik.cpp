@@ -23,9 +23,9 @@ namespace {
 constexpr double kInnerWidth = 11880, kInnerHeight = 8190;
 
 ui::ItemList compiledState() {
-    return ui::ItemList({QStringLiteral("01 кой термин е избрал,02 Коя задача е избрал, 03 време на задачата"),
-                         QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("12"),
-                         QStringLiteral("0")});
+    return ui::ItemList(
+        {QStringLiteral("01 кой термин е избрал,02 Коя задача е избрал, 03 време на задачата"),
+         QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("12"), QStringLiteral("0")});
 }
 
 ui::ItemList compiledVersion() {
@@ -39,17 +39,17 @@ ui::ItemList compiledVersion() {
 
 Zorvik::Zorvik(Run &run)
     : ui::Window(QStringLiteral("Zorvik"), QStringLiteral("Zorvik - урочно съдържание."), false), m_run(run),
-      m_state(compiledState()),
-      m_codedPlan({QString(21, QLatin1Char(' ')) + QStringLiteral("Оборотен за план на урока - да са подредени")},
-                  true),
+      m_state(compiledState()), m_codedPlan({QString(21, QLatin1Char(' ')) +
+                                             QStringLiteral("Оборотен за план на урока - да са подредени")},
+                                            true),
       m_version(compiledVersion()) {
     QWidget *area = client();
     ui::setBackColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
 
     // The band shapes first, so that the transparent labels over them stand on top.
-    const QRectF bands[4] = {{11500, 495, 195, 5000}, {11500, 5500, 195, 15}, {360, 7200, 11000, 195},
-                             {360, 7200, 15, 195}};
+    const QRectF bands[4] = {
+        {11500, 495, 195, 5000}, {11500, 5500, 195, 15}, {360, 7200, 11000, 195}, {360, 7200, 15, 195}};
     const int32_t bandColours[4] = {ui::rgb(192, 192, 0), ui::rgb(224, 224, 224), ui::rgb(192, 0, 0),
                                     ui::rgb(0, 192, 0)};
     for (int i = 0; i < 4; ++i) {
@@ -88,9 +88,13 @@ Zorvik::Zorvik(Run &run)
     const LabelDef labels[4] = {
         {"План", {100, 1200, 735, 420}, false, " Планът на урока, трябва да бъде записан. "},
         {"", {360, 7200, 11000, 355}, true, ""},
-        {"", {11400, 495, 1195, 5000}, true,
+        {"",
+         {11400, 495, 1195, 5000},
+         true,
          "Показва оставащащото време, за което трябва да се напише заглавието и плана на урока"},
-        {"Тема", {100, 165, 735, 420}, false,
+        {"Тема",
+         {100, 165, 735, 420},
+         false,
          " Ако нямате къде или с какво да пишете, моля заповядайте на дъската. Там има и място, и тебешир."}};
     for (int i = 0; i < 4; ++i) {
         auto *label = new ui::Label(area, QString::fromUtf8(labels[i].caption), labels[i].transparent);
@@ -107,7 +111,8 @@ Zorvik::Zorvik(Run &run)
 
     Picture_Ur[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Ur[0]->setObjectName(QStringLiteral("Picture_Ur(0)"));
-    Picture_Ur[0]->setToolTip(QStringLiteral(" Щракнете с десен бутон, за да видите изображението в пълен размер "));
+    Picture_Ur[0]->setToolTip(
+        QStringLiteral(" Щракнете с десен бутон, за да видите изображението в пълен размер "));
     ui::move(Picture_Ur[0], 150, 2520, 1545, 2160);
 
     m_plan = new ui::ListBox(area);
@@ -209,11 +214,10 @@ void Zorvik::Init_Progress_Band() {
 
 std::array<QWidget *, 21> Zorvik::recordedControls() {
     Zorvik_n &n = m_run.zorvik_n();
-    return {Text_U[0],       Text_U[1],          n.Text_Un[0],   n.Text_Un[1],   n.Text_Un[2],
-            n.Text_Un[3],    n.Text_Un[4],       Label_U[0],     Label_U[1],     Label_U[2],
-            Label_U[3],      n.Chasownik_Label[0], Picture_Ur[0], n.Picture_Un[0], m_plan,
-            n.termList(),    n.taskList(),       Shape_Lenta[0], Shape_Lenta[1], Shape_Lenta[2],
-            Shape_Lenta[3]};
+    return {Text_U[0],      Text_U[1],       n.Text_Un[0],  n.Text_Un[1], n.Text_Un[2], n.Text_Un[3],
+            n.Text_Un[4],   Label_U[0],      Label_U[1],    Label_U[2],   Label_U[3],   n.Chasownik_Label[0],
+            Picture_Ur[0],  n.Picture_Un[0], m_plan,        n.termList(), n.taskList(), Shape_Lenta[0],
+            Shape_Lenta[1], Shape_Lenta[2],  Shape_Lenta[3]};
 }
 
 void Zorvik::Initial_Layout() {
@@ -254,22 +258,17 @@ void Zorvik::Load_Plan() {
     for (int j = 1; j <= c - 1; ++j)
         m_plan->append(m_codedPlan.item(j).mid(4));
     Text_U[0]->setText(plan.item(0));
-    const Zorvik_Gra &gra = m_run.zorvik_Gra();
-    Picture_No = content::pictureNumber(gra.Spi_GR[3], 0);
-    showPicture(int(Picture_No));
+    showPlanPicture(0);
 }
 
-// The picture of a plan item's number: Grafika_G of it, or the default picture below 1.
-void Zorvik::showPicture(int number) {
+// The picture of a plan item (item 0: the topic's) into the picture box.
+void Zorvik::showPlanPicture(int item) {
     const Zorvik_Gra &gra = m_run.zorvik_Gra();
-    if (number > 0 && number < int(gra.Grafika_G.size())) {
-        const content::Picture &p = gra.Grafika_G[size_t(number)];
-        Picture_Ur[0]->setImage(p.image(), p.imageKey);
+    Picture_No = content::pictureNumber(gra.Spi_GR[3], item);
+    const content::Picture &p = gra.pictureFor(3, item);
+    Picture_Ur[0]->setImage(p.image(), p.imageKey);
+    if (Picture_No > 0)
         Picture_Source = 1;
-    } else {
-        const content::Picture &p = gra.Grafika_W[1];
-        Picture_Ur[0]->setImage(p.image(), p.imageKey);
-    }
 }
 
 void Zorvik::List_Ur_Click() {
@@ -284,12 +283,12 @@ void Zorvik::List_Ur_Click() {
     const int k = qMax(0, found);
     if (found >= 0 && found < int(dis.Podtochki.size()))
         Text_U[1]->setText(dis.Podtochki[size_t(found)]);
-    Picture_No = content::pictureNumber(m_run.zorvik_Gra().Spi_GR[3], k);
-    showPicture(int(Picture_No));
+    showPlanPicture(k);
 
     if (Point_Done[size_t(sel)] == 0) {
-        const int16_t u = Config_Switch(18) == 0 ? ui::toInt16(ui::Val(m_run.zorvik_Glos().Wremena[2]->item(sel)))
-                                                 : Point_Seconds[size_t(sel)];
+        const int16_t u = Config_Switch(18) == 0
+                              ? ui::toInt16(ui::Val(m_run.zorvik_Glos().Wremena[2]->item(sel)))
+                              : Point_Seconds[size_t(sel)];
         Point_Seconds[size_t(sel)] = u;
         Band_Seconds = u;
         Reset_Time_Bar(Band_Row - 2);
@@ -373,8 +372,9 @@ void Zorvik::Advance_Plan_Band() {
     }
     Shape_Lenta[2]->show();
     Shape_Lenta[3]->show();
-    Label_U[1]->setToolTip(QStringLiteral(" Лявата (зелената) част представя какъв материал от плана е преминат, "
-                                          "а дясната (червената) оставащият "));
+    Label_U[1]->setToolTip(
+        QStringLiteral(" Лявата (зелената) част представя какъв материал от плана е преминат, "
+                       "а дясната (червената) оставащият "));
     lesson::BandGeometry &g = Band_Geometry;
     if (!lesson::advancePlanBand(g, Plan_Points))
         return;
@@ -423,8 +423,14 @@ void Zorvik::Form_MouseDown(Qt::MouseButton button, QPoint globalPosition) {
 
 // ---- Shared operations -----------------------------------------------------------------------------------
 
-double Zorvik::Config_Switch(int k) const { return startup::switchValue(m_run.Otgowori[2], k); }
+double Zorvik::Config_Switch(int k) const {
+    return startup::switchValue(m_run.Otgowori[2], k);
+}
 
-QString Zorvik::Greska_Otgowor1(int code) { return startup::ask(m_run.asker(), startup::lessonMessage(code)); }
+QString Zorvik::Greska_Otgowor1(int code) {
+    return startup::ask(m_run.asker(), startup::lessonMessage(code));
+}
 
-int16_t Zorvik::ReportFileStatus(const QString &path) { return ui::fileExists(m_run.folder(), path) ? 1 : 0; }
+int16_t Zorvik::ReportFileStatus(const QString &path) {
+    return ui::fileExists(m_run.folder(), path) ? 1 : 0;
+}

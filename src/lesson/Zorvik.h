@@ -51,10 +51,10 @@ public:
     int16_t ReportFileStatus(const QString &path); // 1 when the file exists in the working folder
 
     // Controls.
-    std::array<ui::TextBox *, 3> Text_U{};  // 0 topic, 1 content, 2 hidden transfer field
-    std::array<ui::Label *, 4> Label_U{};   // 0 "План", 1 over the plan band, 2 over the time bar, 3 "Тема"
+    std::array<ui::TextBox *, 3> Text_U{}; // 0 topic, 1 content, 2 hidden transfer field
+    std::array<ui::Label *, 4> Label_U{}; // 0 "План", 1 over the plan band, 2 over the time bar, 3 "Тема"
     std::array<ui::PictureBox *, 1> Picture_Ur{};
-    std::array<ui::Items *, 4> List_Ur{};   // 0 shown plan; hidden: 1 run state, 2 coded plan, 3 version
+    std::array<ui::Items *, 4> List_Ur{}; // 0 shown plan; hidden: 1 run state, 2 coded plan, 3 version
     ui::ListBox *shownPlan() const { return m_plan; }
     std::array<ui::Shape *, 4> Shape_Lenta{}; // time bar: 0 left, 1 used; plan band: 2 remaining, 3 covered
     ui::Clock *Timer1;
@@ -80,7 +80,7 @@ public:
     std::array<QWidget *, 21> recordedControls();
 
 private:
-    void showPicture(int number);
+    void showPlanPicture(int item);
     void applyBarGeometry();
 
     Run &m_run;

@@ -85,11 +85,10 @@ Zorvik_Dis &Run::zorvik_Dis() {
     return *m_dis;
 }
 
-bool Run::hasWindow(const QWidget *window) const {
-    return window && (window == m_zorvik || window == m_zorvik_n || window == m_zorvik_Zad ||
-                      window == m_zorvik_Glos || window == m_zorvik_Gra);
+QString Run::lessonId() {
+    return zorvik_Gra().Spi_GR[2].item(0);
 }
 
-QString Run::lessonId() { return zorvik_Gra().Spi_GR[2].item(0); }
-
-uint8_t Run::Current_Drive_Type() const { return m_env.drive->driveType(m_env.folder.absolutePath()); }
+uint8_t Run::Current_Drive_Type() const {
+    return m_env.drive->driveType(m_env.folder.absolutePath());
+}

@@ -21,9 +21,9 @@ class Zorvik_Dis;
 
 // What the machine and the person supply to a run; tests give their own.
 struct RunEnvironment {
-    QDir folder;                                   // the working folder: configuration, saved files
-    ui::Asker *asker = nullptr;                    // answers the message boxes
-    const ui::DriveProbe *drive = nullptr;         // tells the working folder's drive type
+    QDir folder;                           // the working folder: configuration, saved files
+    ui::Asker *asker = nullptr;            // answers the message boxes
+    const ui::DriveProbe *drive = nullptr; // tells the working folder's drive type
     ui::NumberLocale locale = ui::NumberLocale::system();
     std::shared_ptr<const content::LessonData> lesson; // the sample lesson when not given
 };
@@ -44,11 +44,10 @@ public:
     Zorvik_Glos &zorvik_Glos();
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
-    bool hasWindow(const QWidget *window) const;
 
     const content::LessonData &lesson() const { return *m_env.lesson; }
     std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
-    QString lessonId();                // item 0 of Spi_GR(2)
+    QString lessonId(); // item 0 of Spi_GR(2)
     const QDir &folder() const { return m_env.folder; }
     ui::Asker &asker() { return *m_env.asker; }
     uint8_t Current_Drive_Type() const; // the working folder's drive

@@ -12,7 +12,9 @@
 namespace startup {
 
 namespace {
-QString text(int value) { return QString::number(value); }
+QString text(int value) {
+    return QString::number(value);
+}
 } // namespace
 
 void Load_Config(Run &run) {
@@ -78,7 +80,8 @@ void Apply_Config_Record(Run &run, const config::Config_Record &record, int k) {
         for (int j = 1; j <= offered; ++j)
             list.append(labels.item(j));
         if (list.count() < labels.count())
-            tasks.mnu_All_zadachi->setText(QStringLiteral("+ %1 задачи").arg(labels.count() - list.count() - 1));
+            tasks.mnu_All_zadachi->setText(
+                QStringLiteral("+ %1 задачи").arg(labels.count() - list.count() - 1));
         break;
     }
     case 3:
@@ -95,7 +98,8 @@ void Apply_Config_Record(Run &run, const config::Config_Record &record, int k) {
     case 5: {
         const Zorvik_Dis &dis = run.zorvik_Dis();
         for (int i = 0; i < config::kValues && i < p; ++i) {
-            const int32_t length = int32_t(i + 1 < int(dis.Podtochki.size()) ? dis.Podtochki[size_t(i + 1)].size() : 0);
+            const int32_t length =
+                int32_t(i + 1 < int(dis.Podtochki.size()) ? dis.Podtochki[size_t(i + 1)].size() : 0);
             const int32_t product = length * int32_t(values[size_t(i)]);
             glos.Wremena[2]->setItem(i + 1, ui::formatRegional(product / 100.0 + 2, run.locale()));
         }

@@ -14,7 +14,8 @@ Config_Record readRecord(const QByteArray &file, int k) {
     const int base = (k - 1) * kRecordSize;
     Config_Record r;
     for (int i = 0; i < kValues; ++i)
-        r.Task_Values[size_t(i)] = int16_t(uint16_t(byteAt(file, base + 2 * i) | byteAt(file, base + 2 * i + 1) << 8));
+        r.Task_Values[size_t(i)] =
+            int16_t(uint16_t(byteAt(file, base + 2 * i) | byteAt(file, base + 2 * i + 1) << 8));
     uint32_t number = 0;
     for (int b = 0; b < 4; ++b)
         number |= uint32_t(byteAt(file, base + 80 + b)) << (8 * b);

@@ -21,7 +21,7 @@ constexpr int kScrambleB = 251;
 struct Config_Record {
     std::array<int16_t, kValues> Task_Values{}; // one value per task or plan entry
     int32_t Record_Number = 0;
-    std::array<uint8_t, 16> Record_Text{};      // byte 0 the length, then the scrambled characters
+    std::array<uint8_t, 16> Record_Text{}; // byte 0 the length, then the scrambled characters
 };
 
 // Reads record k (1..6) of a 600-byte file.
@@ -35,6 +35,8 @@ QString Decode_Config_Text(const Config_Record &record);
 // Sets the record's text; false when it is longer than 15 characters or not in Windows-1251.
 bool encodeText(const QString &text, Config_Record &record);
 
-inline uint8_t keyByte(int j) { return uint8_t((j + kScrambleA) % kScrambleB); }
+inline uint8_t keyByte(int j) {
+    return uint8_t((j + kScrambleA) % kScrambleB);
+}
 
 } // namespace config

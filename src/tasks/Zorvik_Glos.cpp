@@ -23,9 +23,9 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     ui::move(m_levels, 100, 120, 7260, 915);
     ui::move(m_types, 100, 1080, 7260, 915);
     for (size_t e = 0; e < Wremena.size(); ++e) {
-        ui::Items *list = e == 3 ? static_cast<ui::Items *>(m_levels)
-                        : e == 5 ? static_cast<ui::Items *>(m_types)
-                                 : static_cast<ui::Items *>(&m_values[e]);
+        ui::Items *list = e == 3   ? static_cast<ui::Items *>(m_levels)
+                          : e == 5 ? static_cast<ui::Items *>(m_types)
+                                   : static_cast<ui::Items *>(&m_values[e]);
         for (const QString &item : values.value(int(e)))
             list->append(item);
         Wremena[e] = list;

@@ -16,7 +16,7 @@ public:
     void Layout_Sheet();
 
     std::array<ui::ItemList, 36> Uslowie_L; // 0 task count and labels; t the rows of task t
-    std::array<ui::ItemList, 3> Redowe_L;   // per task: 0 hint row, 1 first condition row, 2 first solution row
+    std::array<ui::ItemList, 3> Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row
 
     ui::ListBox *List_font;  // font sizes 10, 12, ... 40
     ui::TextBox *Obsho_Pole; // the enlarged text

@@ -13,11 +13,24 @@ namespace {
 // The appearance as compiled in: font, size, and four colours with their components.
 QStringList compiledAppearance() {
     return {QStringLiteral("всичко това е за управление на цветове"),
-            QStringLiteral("Times New Roman"), QStringLiteral("12"),
-            QStringLiteral("128"), QStringLiteral("128"), QStringLiteral("0"), QStringLiteral("0"),
-            QStringLiteral("32768"), QStringLiteral("0"), QStringLiteral("128"), QStringLiteral("0"),
-            QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"),
-            QStringLiteral("192"), QStringLiteral("192"), QStringLiteral("0"), QStringLiteral("0")};
+            QStringLiteral("Times New Roman"),
+            QStringLiteral("12"),
+            QStringLiteral("128"),
+            QStringLiteral("128"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("32768"),
+            QStringLiteral("0"),
+            QStringLiteral("128"),
+            QStringLiteral("0"),
+            QStringLiteral("8"),
+            QStringLiteral("8"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("192"),
+            QStringLiteral("192"),
+            QStringLiteral("0"),
+            QStringLiteral("0")};
 }
 
 // The answers kept per task: 98 items, a single blank except items 58 to 93, which are empty.
@@ -60,12 +73,12 @@ Zorvik_n::Zorvik_n(Run &run)
         double left, top, width, height;
         const char *tooltip;
     };
-    const Box boxes[5] = {
-        {480, 6150, 11050, 1500, " В това поле се въвежда от обучавания отговора на поставения въпрос/задача  "},
-        {3820, 1000, 7700, 1605, " Определения, дефиниции за използваната терминология  "},
-        {1680, 2650, 9850, 1035, " Съдържание на въпроси/условия на задачи  "},
-        {480, 4245, 11055, 1890, " Решение на задача/обяснения на въпроса  "},
-        {1680, 3720, 9850, 450, " Указания за текущия въпрос/задача  "}};
+    const Box boxes[5] = {{480, 6150, 11050, 1500,
+                           " В това поле се въвежда от обучавания отговора на поставения въпрос/задача  "},
+                          {3820, 1000, 7700, 1605, " Определения, дефиниции за използваната терминология  "},
+                          {1680, 2650, 9850, 1035, " Съдържание на въпроси/условия на задачи  "},
+                          {480, 4245, 11055, 1890, " Решение на задача/обяснения на въпроса  "},
+                          {1680, 3720, 9850, 450, " Указания за текущия въпрос/задача  "}};
     for (int i = 0; i < 6; ++i) {
         auto *box = new ui::TextBox(area);
         box->setObjectName(QStringLiteral("Text_Un(%1)").arg(i));
@@ -85,8 +98,9 @@ Zorvik_n::Zorvik_n(Run &run)
 
     Picture_Un[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Un[0]->setObjectName(QStringLiteral("Picture_Un(0)"));
-    Picture_Un[0]->setToolTip(QStringLiteral("Илюстрация към съдържанието на термините, условието/решението на "
-                                             "задача. Щракнете с левия клавиш на мишката за мащаб."));
+    Picture_Un[0]->setToolTip(
+        QStringLiteral("Илюстрация към съдържанието на термините, условието/решението на "
+                       "задача. Щракнете с левия клавиш на мишката за мащаб."));
     ui::move(Picture_Un[0], 480, 50, 3300, 2580);
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
@@ -125,9 +139,13 @@ void Zorvik_n::Check_Save_Switch() {
         mnu_ZapReshen[1]->setEnabled(false);
 }
 
-double Zorvik_n::Config_Switch(int k) const { return startup::switchValue(m_switches, k); }
+double Zorvik_n::Config_Switch(int k) const {
+    return startup::switchValue(m_switches, k);
+}
 
-QString Zorvik_n::Greska_Otgowor2(int code) { return startup::ask(m_run.asker(), startup::tasksMessage(code)); }
+QString Zorvik_n::Greska_Otgowor2(int code) {
+    return startup::ask(m_run.asker(), startup::tasksMessage(code));
+}
 
 void Zorvik_n::List_Un_Click(int) {}
 

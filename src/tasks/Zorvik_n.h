@@ -19,12 +19,12 @@ public:
     // The load's test of switch 15, made once the configuration has been applied.
     void Check_Save_Switch();
 
-    double Config_Switch(int k) const;     // switch k of this window's switch list
-    QString Greska_Otgowor2(int code);     // message of this window's catalogue: "Yes" or "No"
-    void List_Un_Click(int index);         // a list's selection changed (0 terms, 1 tasks)
-    void Text_Un_GotFocus(int index);      // focus colouring
-    void Timer_n_Timer();                  // task clock tick, every 100 ms
-    void mnu_IzhodN_Click();               // "Връщане към урока"
+    double Config_Switch(int k) const; // switch k of this window's switch list
+    QString Greska_Otgowor2(int code); // message of this window's catalogue: "Yes" or "No"
+    void List_Un_Click(int index);     // a list's selection changed (0 terms, 1 tasks)
+    void Text_Un_GotFocus(int index);  // focus colouring
+    void Timer_n_Timer();              // task clock tick, every 100 ms
+    void mnu_IzhodN_Click();           // "Връщане към урока"
 
     // 0 terms, 1 tasks (visible); 2 appearance, 3 answers, 4 switches (hidden working lists)
     std::array<ui::Items *, 5> List_Un{};

@@ -20,6 +20,8 @@ void Clock::setEnabled(bool enabled) {
         m_timer.stop();
 }
 
-void Clock::setManual(bool manual) { g_manual = manual; }
+void Clock::setManual(bool manual) {
+    g_manual = manual;
+}
 
 } // namespace ui

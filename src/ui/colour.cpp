@@ -13,20 +13,41 @@ const char *const kFore = "zorvik_fore";
 
 QPalette::ColorRole roleOf(int index) {
     switch (index) {
-    case 1: case 12: return QPalette::Dark;         // desktop, application workspace
-    case 2: case 13: return QPalette::Highlight;    // active title bar, selection
-    case 3: case 16: return QPalette::Mid;          // inactive title bar, button shadow
-    case 5: return QPalette::Base;                  // window background
-    case 6: case 21: return QPalette::Shadow;       // window frame, dark 3D shadow
-    case 7: case 8: return QPalette::Text;          // menu text, window text
-    case 9: case 14: return QPalette::HighlightedText;
-    case 17: return QPalette::PlaceholderText;      // grey text
-    case 18: case 19: return QPalette::ButtonText;
-    case 20: return QPalette::Light;
-    case 22: return QPalette::Midlight;
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    default: return QPalette::Button;               // button face, scroll bars, menus, borders
+    case 1:
+    case 12:
+        return QPalette::Dark; // desktop, application workspace
+    case 2:
+    case 13:
+        return QPalette::Highlight; // active title bar, selection
+    case 3:
+    case 16:
+        return QPalette::Mid; // inactive title bar, button shadow
+    case 5:
+        return QPalette::Base; // window background
+    case 6:
+    case 21:
+        return QPalette::Shadow; // window frame, dark 3D shadow
+    case 7:
+    case 8:
+        return QPalette::Text; // menu text, window text
+    case 9:
+    case 14:
+        return QPalette::HighlightedText;
+    case 17:
+        return QPalette::PlaceholderText; // grey text
+    case 18:
+    case 19:
+        return QPalette::ButtonText;
+    case 20:
+        return QPalette::Light;
+    case 22:
+        return QPalette::Midlight;
+    case 23:
+        return QPalette::ToolTipText;
+    case 24:
+        return QPalette::ToolTipBase;
+    default:
+        return QPalette::Button; // button face, scroll bars, menus, borders
     }
 }
 } // namespace

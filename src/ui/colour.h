@@ -8,8 +8,12 @@ class QWidget;
 
 namespace ui {
 
-constexpr int32_t rgb(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
-constexpr int32_t systemColour(int index) { return int32_t(0x80000000u | uint32_t(index)); }
+constexpr int32_t rgb(int red, int green, int blue) {
+    return red + 256 * green + 65536 * blue;
+}
+constexpr int32_t systemColour(int index) {
+    return int32_t(0x80000000u | uint32_t(index));
+}
 
 QColor toQColor(int32_t value);
 

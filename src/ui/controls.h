@@ -24,8 +24,8 @@ public:
     void append(const QString &s) override;
     void removeAt(int k) override;
     void clear() override;
-    int selectedPosition() const { return currentRow(); }   // -1 when nothing is selected
-    void select(int position);                              // -1 clears the selection
+    int selectedPosition() const { return currentRow(); } // -1 when nothing is selected
+    void select(int position);                            // -1 clears the selection
     QString selectedText() const { return item(currentRow()); }
     bool sorted() const { return m_sorted; }
 

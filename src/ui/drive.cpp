@@ -34,12 +34,12 @@ bool contains(const QString &mountPoint, const QString &path) {
 }
 
 uint8_t typeOf(const QString &device, const QString &fsType, const RemovableQuery &removable) {
-    static const QSet<QString> network = {"nfs", "nfs4", "cifs", "smb", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                          "ncpfs", "afs", "9p", "ceph", "glusterfs", "fuse.glusterfs",
-                                          "davfs", "fuse.davfs2", "fuse.rclone"};
-    static const QSet<QString> local = {"ext2", "ext3", "ext4", "xfs", "btrfs", "zfs", "f2fs", "jfs",
-                                        "reiserfs", "vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk",
-                                        "hfsplus", "overlay"};
+    static const QSet<QString> network = {
+        "nfs", "nfs4", "cifs", "smb",       "smb3",           "smbfs", "sshfs",       "fuse.sshfs", "ncpfs",
+        "afs", "9p",   "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2", "fuse.rclone"};
+    static const QSet<QString> local = {"ext2", "ext3",  "ext4",     "xfs",     "btrfs",  "zfs",
+                                        "f2fs", "jfs",   "reiserfs", "vfat",    "msdos",  "exfat",
+                                        "ntfs", "ntfs3", "fuseblk",  "hfsplus", "overlay"};
     if (network.contains(fsType))
         return kDriveNetwork;
     if (fsType == QLatin1String("iso9660") || fsType == QLatin1String("udf"))

@@ -12,7 +12,7 @@ class Items {
 public:
     virtual ~Items() = default;
     virtual int count() const = 0;
-    virtual QString item(int k) const = 0;            // beyond the end (or below 0): an empty text
+    virtual QString item(int k) const = 0;             // beyond the end (or below 0): an empty text
     virtual void setItem(int k, const QString &s) = 0; // k at the end appends; beyond it does nothing
     virtual void append(const QString &s) = 0;         // a sorted list inserts at its place
     virtual void removeAt(int k) = 0;                  // outside the list: nothing

@@ -7,8 +7,12 @@
 namespace ui {
 
 namespace {
-bool skippable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool skippable(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+bool digit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 template <typename T> T roundToEven(double value) {
     if (std::isnan(value))
@@ -85,10 +89,16 @@ double Val(const QString &text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-double Int(double value) { return std::floor(value); }
+double Int(double value) {
+    return std::floor(value);
+}
 
-int16_t toInt16(double value) { return roundToEven<int16_t>(value); }
-int32_t toInt32(double value) { return roundToEven<int32_t>(value); }
+int16_t toInt16(double value) {
+    return roundToEven<int16_t>(value);
+}
+int32_t toInt32(double value) {
+    return roundToEven<int32_t>(value);
+}
 
 QString formatGeneral(double value) {
     QString s = plainDigits(value);

@@ -28,7 +28,8 @@ struct NumberLocale {
     static NumberLocale system();
 };
 
-// The regional number format: no leading blank, the locale's decimal separator (1047.5 -> "1047,5" with a comma).
+// The regional number format: no leading blank, the locale's decimal separator (1047.5 -> "1047,5" with a
+// comma).
 QString formatRegional(double value, const NumberLocale &locale);
 
 } // namespace ui

@@ -10,8 +10,12 @@ namespace ui {
 
 constexpr double kTwipsPerPixel = 15.0; // at 96 dpi; Qt scales device-independent pixels on high-DPI screens
 
-inline int toPixels(double twips) { return int(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
-inline double toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int toPixels(double twips) {
+    return int(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
+}
+inline double toTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // Moves a control: left, top, width and height together, in twips.
 void move(QWidget *control, double left, double top, double width, double height);

@@ -8,8 +8,7 @@
 namespace ui {
 
 Window::Window(const QString &objectName, const QString &caption, bool closable)
-    : QWidget(nullptr, closable ? Qt::Window
-                                : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, closable ? Qt::Window : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_closable(closable) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -28,7 +27,9 @@ void Window::setInnerSize(double width, double height) {
     m_client->resize(toPixels(width), toPixels(height));
 }
 
-QSizeF Window::innerSize() const { return ui::innerSize(m_client); }
+QSizeF Window::innerSize() const {
+    return ui::innerSize(m_client);
+}
 
 void Window::closeEvent(QCloseEvent *event) {
     // The working windows have no close box; a close from outside (a window manager's shortcut) is refused,

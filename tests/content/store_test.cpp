@@ -14,7 +14,9 @@
 
 namespace {
 
-const content::LessonData &lesson() { return *content::LessonData::sample(); }
+const content::LessonData &lesson() {
+    return *content::LessonData::sample();
+}
 QStringList list(const char *collection, int element) {
     return lesson().lists(QString::fromLatin1(collection)).value(element);
 }
@@ -27,11 +29,8 @@ TEST(SampleLesson, CollectionsHaveTheirShape) {
         const char *collection;
         std::vector<int> counts; // items per element
     } lists[] = {
-        {"Plan_Zorvik", {4}},
-        {"glos_All", {26}},
-        {"Wremena", {40, 40, 24, 1, 26, 1, 26}},
-        {"Redowe_L", {40, 40, 40}},
-        {"Spi_GR", {36, 36, 36, 36}},
+        {"Plan_Zorvik", {4}},       {"glos_All", {26}},           {"Wremena", {40, 40, 24, 1, 26, 1, 26}},
+        {"Redowe_L", {40, 40, 40}}, {"Spi_GR", {36, 36, 36, 36}},
     };
     for (const auto &l : lists) {
         const QVector<QStringList> elements = lesson().lists(QString::fromLatin1(l.collection));
@@ -58,13 +57,14 @@ TEST(SampleLesson, CollectionsHaveTheirShape) {
 }
 
 TEST(SampleLesson, QuotedValues) {
-    EXPECT_EQ(list("Plan_Zorvik", 0), QStringList({"Цикъл с предусловие while", "001 1. Цикли с условия",
-                                                   "002 2. Оператор за цикъл с предусловие while",
-                                                   "003 3. Приложение"}));
+    EXPECT_EQ(list("Plan_Zorvik", 0),
+              QStringList({"Цикъл с предусловие while", "001 1. Цикли с условия",
+                           "002 2. Оператор за цикъл с предусловие while", "003 3. Приложение"}));
     const QStringList terms = list("glos_All", 0);
     EXPECT_EQ(terms[0], QStringLiteral("В с не "));
-    for (const char *quoted : {"аритметични операции", "цикъл while", "srand, rand - генератор на случайни числа ",
-                               "алгоритъм на Евклид", "оператор #define"})
+    for (const char *quoted :
+         {"аритметични операции", "цикъл while", "srand, rand - генератор на случайни числа ",
+          "алгоритъм на Евклид", "оператор #define"})
         EXPECT_TRUE(terms.contains(QString::fromUtf8(quoted))) << quoted;
     EXPECT_EQ(terms[24], QStringLiteral("алгоритъм на Евклид"));
 
@@ -73,12 +73,14 @@ TEST(SampleLesson, QuotedValues) {
     EXPECT_EQ(labels[25].trimmed(), QStringLiteral("25"));
     for (int t = 1; t <= 25; ++t)
         EXPECT_EQ(labels[t].trimmed(), QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0')));
-    EXPECT_EQ(list("Uslowie_L", 2),
-              QStringList({"Използвайте два вложени цикъла while", "",
-                           "Имате въведени 3 естествени числа от интервала [10..10000], представляващи знаменатели "
-                           "на 3 дроби. Да се състави програма, която извежда най-малкия общ знаменател на тези дроби.",
-                           "Входни данни три естествени числа от интервала [10..10000]. ", "Пример:  30, 45, 225  ",
-                           "Изход: 15. "}));
+    EXPECT_EQ(
+        list("Uslowie_L", 2),
+        QStringList(
+            {"Използвайте два вложени цикъла while", "",
+             "Имате въведени 3 естествени числа от интервала [10..10000], представляващи знаменатели "
+             "на 3 дроби. Да се състави програма, която извежда най-малкия общ знаменател на тези дроби.",
+             "Входни данни три естествени числа от интервала [10..10000]. ", "Пример:  30, 45, 225  ",
+             "Изход: 15. "}));
 
     const QVector<QStringList> rows = lesson().lists(QStringLiteral("Redowe_L"));
     EXPECT_EQ(rows[0][0], QStringLiteral("В"));
@@ -119,11 +121,21 @@ TEST(SampleLesson, QuotedValues) {
 
 TEST(SampleLesson, PictureIndexLists) {
     const QStringList labels = {" речник", "задача", "TARVO", "0"};
-    const std::map<int, int> pictures[4] = {
-        {{3, 3}, {4, 1}, {6, 6}, {9, 7}, {14, 2}, {15, 8}, {16, 5}, {20, 15}, {21, 13}, {22, 14}, {23, 4}, {24, 9}},
-        {{2, 8}, {11, 12}, {16, 4}, {22, 5}, {31, 4}},
-        {{2, 10}, {11, 12}, {22, 10}, {31, 11}},
-        {{2, 8}}};
+    const std::map<int, int> pictures[4] = {{{3, 3},
+                                             {4, 1},
+                                             {6, 6},
+                                             {9, 7},
+                                             {14, 2},
+                                             {15, 8},
+                                             {16, 5},
+                                             {20, 15},
+                                             {21, 13},
+                                             {22, 14},
+                                             {23, 4},
+                                             {24, 9}},
+                                            {{2, 8}, {11, 12}, {16, 4}, {22, 5}, {31, 4}},
+                                            {{2, 10}, {11, 12}, {22, 10}, {31, 11}},
+                                            {{2, 8}}};
     for (int kind = 0; kind < 4; ++kind) {
         const ui::ItemList index(list("Spi_GR", kind));
         EXPECT_EQ(index.item(0), labels[kind]);
@@ -137,12 +149,14 @@ TEST(SampleLesson, PictureIndexLists) {
 }
 
 TEST(SampleLesson, TextsOfTheirRoles) {
-    const QStringList titles = {"1. Цикли с условия", "2. Оператор за цикъл с предусловие while", "3. Приложение"};
+    const QStringList titles = {"1. Цикли с условия", "2. Оператор за цикъл с предусловие while",
+                                "3. Приложение"};
     for (int i = 1; i <= 3; ++i) {
         const QString point = text("Podtochki", i);
         EXPECT_TRUE(point.startsWith(QStringLiteral("    ") + titles[i - 1] + QStringLiteral("\r\n"))) << i;
         EXPECT_GT(point.size(), 3500) << "point " << i << " is two to three pages";
-        EXPECT_FALSE(point.contains(QRegularExpression(QStringLiteral("[^\r]\n")))) << "line breaks are CR LF";
+        EXPECT_FALSE(point.contains(QRegularExpression(QStringLiteral("[^\r]\n"))))
+            << "line breaks are CR LF";
     }
     EXPECT_FALSE(text("Podtochki", 0).isEmpty());
     for (int i = 4; i <= 9; ++i)
@@ -157,7 +171,8 @@ TEST(SampleLesson, TextsOfTheirRoles) {
         EXPECT_EQ(text("Glos", i), QStringLiteral("Text1\r\n")) << i;
     for (int i = 1; i <= 25; ++i)
         EXPECT_GT(text("Glos", i).size(), 100) << "term " << i;
-    EXPECT_TRUE(text("Glos", 7).contains(u'\t') || text("Glos", 8).contains(u'\t')) << "tables aligned with tabs";
+    EXPECT_TRUE(text("Glos", 7).contains(u'\t') || text("Glos", 8).contains(u'\t'))
+        << "tables aligned with tabs";
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE(text("Reklama_Par", i).isEmpty()) << i;
 }

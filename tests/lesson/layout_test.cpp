@@ -11,13 +11,13 @@ using testing_support::RunFixture;
 
 namespace {
 
-const QRectF kDefined[21] = {
-    {1150, 160, 10000, 900},  {1845, 2505, 9360, 4305}, {480, 6150, 11050, 1500}, {3820, 1000, 7700, 1605},
-    {1680, 2650, 9850, 1035}, {480, 4245, 11055, 1890}, {1680, 3720, 9850, 450},  {100, 1200, 735, 420},
-    {360, 7200, 11000, 355},  {11400, 495, 1195, 5000}, {100, 165, 735, 420},     {480, 3750, 1095, 375},
-    {150, 2520, 1545, 2160},  {480, 50, 3300, 2580},    {1150, 1200, 10000, 1200}, {3820, 50, 7700, 915},
-    {480, 2650, 1125, 915},   {11500, 495, 195, 5000},  {11500, 5500, 195, 15},   {360, 7200, 11000, 195},
-    {360, 7200, 15, 195}};
+const QRectF kDefined[21] = {{1150, 160, 10000, 900},  {1845, 2505, 9360, 4305}, {480, 6150, 11050, 1500},
+                             {3820, 1000, 7700, 1605}, {1680, 2650, 9850, 1035}, {480, 4245, 11055, 1890},
+                             {1680, 3720, 9850, 450},  {100, 1200, 735, 420},    {360, 7200, 11000, 355},
+                             {11400, 495, 1195, 5000}, {100, 165, 735, 420},     {480, 3750, 1095, 375},
+                             {150, 2520, 1545, 2160},  {480, 50, 3300, 2580},    {1150, 1200, 10000, 1200},
+                             {3820, 50, 7700, 915},    {480, 2650, 1125, 915},   {11500, 495, 195, 5000},
+                             {11500, 5500, 195, 15},   {360, 7200, 11000, 195},  {360, 7200, 15, 195}};
 
 void expectNear(const QRectF &actual, const QRectF &expected, const char *what, int row) {
     EXPECT_NEAR(actual.x(), expected.x(), 0.01) << what << " row " << row;
@@ -43,7 +43,8 @@ TEST_F(Layout, RecordsTheControlsInTheirOrderAtTheDefinedSize) {
     const std::array<QWidget *, 21> controls = z.recordedControls();
     for (int r = 0; r < 21; ++r) {
         expectNear(ui::geometry(controls[size_t(r)]), kDefined[r], "defined", r);
-        expectNear(appearance::placeRow({11880, 8190}, z.Layout_Table.rows[size_t(r)]), kDefined[r], "placed", r);
+        expectNear(appearance::placeRow({11880, 8190}, z.Layout_Table.rows[size_t(r)]), kDefined[r], "placed",
+                   r);
     }
     EXPECT_EQ(z.Layout_Table.rows[21].left, 0);
     EXPECT_EQ(controls[2]->objectName(), QStringLiteral("Text_Un(0)"));
@@ -66,8 +67,8 @@ TEST_F(Layout, DoublingTheInnerSizeDoublesEveryValue) {
     const std::array<QWidget *, 21> controls = lesson().recordedControls();
     for (int r = 0; r < 21; ++r) {
         const QRectF d = kDefined[r];
-        expectNear(ui::geometry(controls[size_t(r)]), QRectF(2 * d.x(), 2 * d.y(), 2 * d.width(), 2 * d.height()),
-                   "doubled", r);
+        expectNear(ui::geometry(controls[size_t(r)]),
+                   QRectF(2 * d.x(), 2 * d.y(), 2 * d.width(), 2 * d.height()), "doubled", r);
     }
     expectNear(ui::geometry(lesson().Text_U[0]), QRectF(2300, 320, 20000, 1800), "topic field", 0);
 }

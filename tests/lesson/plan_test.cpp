@@ -38,7 +38,8 @@ protected:
 
 TEST_F(PlanTest, LoadPlanShowsCodedItemsInCodeOrderWithoutShortOnes) {
     ::Run &run = f.create();
-    run.zorvik_Dis().Plan_Zorvik[0] = ui::ItemList({"Тема", "003 Трета точка", "кратък", "001 Първа точка", "002 Втора"});
+    run.zorvik_Dis().Plan_Zorvik[0] =
+        ui::ItemList({"Тема", "003 Трета точка", "кратък", "001 Първа точка", "002 Втора"});
     run.zorvik_Gra().Spi_GR[3].setItem(0, "8");
     f.start();
     EXPECT_EQ(shown(*lesson().shownPlan()), QStringList({"Първа точка", "Втора", "Трета точка"}));
@@ -52,8 +53,9 @@ TEST_F(PlanTest, LoadPlanShowsCodedItemsInCodeOrderWithoutShortOnes) {
 
 TEST_F(PlanTest, TheSampleStartsWithTheTopicAndNoPicture) {
     f.start();
-    EXPECT_EQ(shown(*lesson().shownPlan()),
-              QStringList({"1. Цикли с условия", "2. Оператор за цикъл с предусловие while", "3. Приложение"}));
+    EXPECT_EQ(
+        shown(*lesson().shownPlan()),
+        QStringList({"1. Цикли с условия", "2. Оператор за цикъл с предусловие while", "3. Приложение"}));
     EXPECT_EQ(lesson().Text_U[0]->text(), QStringLiteral("Цикъл с предусловие while"));
     EXPECT_TRUE(lesson().Picture_Ur[0]->image().isNull());
     EXPECT_EQ(lesson().Picture_Source, 0);

@@ -9,6 +9,7 @@ TEST(LessonWindow, OpensWithItsCaption) {
     RunFixture f;
     ::Run &run = f.start();
     run.start();
-    EXPECT_EQ(run.zorvik().windowTitle(),
-              QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  .96 от 2009/10/28"));
+    EXPECT_EQ(
+        run.zorvik().windowTitle(),
+        QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  .96 от 2009/10/28"));
 }

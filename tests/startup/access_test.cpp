@@ -39,10 +39,19 @@ TEST(AccessRights, EachSwitchWithholdsItsFeature) {
         {26, [](StartedWith &s) { return s.f.run().zorvik_Glos().typeOverview()->isEnabled(); }},
         {10, [](StartedWith &s) { return s.lesson().shownPlan()->isEnabled(); }},
         {11, [](StartedWith &s) { return s.tasks().mnu_ZapReshen[2]->isEnabled(); }},
-        {13, [](StartedWith &s) { return !s.lesson().Shape_Lenta[0]->isHidden() && !s.lesson().Shape_Lenta[1]->isHidden(); }},
-        {15, [](StartedWith &s) { return s.tasks().mnu_ZapReshen[1]->isVisible() && s.tasks().mnu_ZapReshen[1]->isEnabled(); }},
+        {13,
+         [](StartedWith &s) {
+             return !s.lesson().Shape_Lenta[0]->isHidden() && !s.lesson().Shape_Lenta[1]->isHidden();
+         }},
+        {15,
+         [](StartedWith &s) {
+             return s.tasks().mnu_ZapReshen[1]->isVisible() && s.tasks().mnu_ZapReshen[1]->isEnabled();
+         }},
         {16, [](StartedWith &s) { return s.lesson().mnu_Wyprosi->isEnabled(); }},
-        {24, [](StartedWith &s) { return s.lesson().mnu_Fokus->isEnabled() && s.tasks().mnu_Pylen_Ekran->isEnabled(); }},
+        {24,
+         [](StartedWith &s) {
+             return s.lesson().mnu_Fokus->isEnabled() && s.tasks().mnu_Pylen_Ekran->isEnabled();
+         }},
     };
     for (const auto &c : cases) {
         StartedWith on{ConfigBuilder()};
@@ -62,7 +71,8 @@ TEST(AccessRights, AllowedDictionarySelectsTheTermLastChosen) {
     StartedWith s{ConfigBuilder()};
     EXPECT_EQ(s.tasks().termList()->selectedPosition(), 0);
     EXPECT_EQ(s.tasks().termList()->count(), s.f.run().zorvik_Glos().glos_All[0].count() - 1);
-    EXPECT_EQ(s.lesson().Text_U[1]->text(), QStringLiteral("Съдържание на избраната точка/подточка от урока"));
+    EXPECT_EQ(s.lesson().Text_U[1]->text(),
+              QStringLiteral("Съдържание на избраната точка/подточка от урока"));
 }
 
 TEST(AccessRights, MoreTasksButtonAtStart) {
@@ -70,7 +80,8 @@ TEST(AccessRights, MoreTasksButtonAtStart) {
         int16_t switch14;
         int32_t kept, offered;
         bool enabled;
-    } cases[] = {{1, 25, 25, true}, {0, 25, 25, false}, {2, 25, 25, false}, {0, 25, 10, true}, {-1, 10, 9, true}};
+    } cases[] = {
+        {1, 25, 25, true}, {0, 25, 25, false}, {2, 25, 25, false}, {0, 25, 10, true}, {-1, 10, 9, true}};
     for (const auto &c : cases) {
         ConfigBuilder b;
         b.switchValue(14, c.switch14);
@@ -102,8 +113,9 @@ TEST(AccessRights, TheWholeStartUpOfTheRealWindows) {
     EXPECT_TRUE(s.f.asker.shown.empty());
     EXPECT_TRUE(s.lesson().isVisible());
     EXPECT_FALSE(s.tasks().isVisible());
-    EXPECT_EQ(s.lesson().windowTitle(),
-              QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  1.5 от  20091028"));
+    EXPECT_EQ(
+        s.lesson().windowTitle(),
+        QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  1.5 от  20091028"));
     EXPECT_EQ(s.tasks().taskList()->count(), 12);
     EXPECT_EQ(s.tasks().mnu_All_zadachi->text(), QStringLiteral("+ 3 задачи"));
     EXPECT_EQ(s.lesson().List_Ur[1]->item(2), QStringLiteral("0"));

@@ -66,7 +66,8 @@ TEST(ConfigFile, RefusedFilesShowTheirMessageAndApplyNothing) {
         EXPECT_EQ(run.zorvik_n().List_Un[4]->count(), 41) << c.name;
         EXPECT_EQ(run.zorvik_Zad().Uslowie_L[0].count(), 26) << c.name;
         EXPECT_EQ(run.zorvik().windowTitle(),
-                  QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  .96 от 2009/10/28"));
+                  QStringLiteral(
+                      "Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  .96 от 2009/10/28"));
     }
     RunFixture f;
     f.writeFile(QStringLiteral("TARVO.UFG"), foreign);
@@ -75,7 +76,11 @@ TEST(ConfigFile, RefusedFilesShowTheirMessageAndApplyNothing) {
 
 TEST(ConfigFile, SwitchTextsFromRecordOne) {
     ConfigBuilder c;
-    c.switchValue(2, 3).switchValue(3, 2).switchValue(4, -1).switchValue(5, 0).switchValue(6, -32768)
+    c.switchValue(2, 3)
+        .switchValue(3, 2)
+        .switchValue(4, -1)
+        .switchValue(5, 0)
+        .switchValue(6, -32768)
         .switchValue(7, 32767);
     Configured run(c);
     const QStringList expected = {"1", "1", "0", "-1", "0", "0", "1"};
@@ -96,8 +101,8 @@ TEST(ConfigFile, LabelsKeptAndTasksOffered) {
         int labels, listed;
         QString caption;
     } cases[] = {
-        {10, 7, 10, 7, "+ 3 задачи"},  {10, 10, 10, 10, "+ 0 задачи"}, {25, 15, 25, 15, "+ 10 задачи"},
-        {40, 25, 25, 25, "+ 0 задачи"}, {-5, 3, 0, 0, "+ 0 задачи"},  {10, 30, 10, 10, "+ 0 задачи"},
+        {10, 7, 10, 7, "+ 3 задачи"},   {10, 10, 10, 10, "+ 0 задачи"}, {25, 15, 25, 15, "+ 10 задачи"},
+        {40, 25, 25, 25, "+ 0 задачи"}, {-5, 3, 0, 0, "+ 0 задачи"},    {10, 30, 10, 10, "+ 0 задачи"},
         {10, -2, 10, 0, "+ 10 задачи"},
     };
     for (const auto &c : cases) {
@@ -137,8 +142,9 @@ TEST(ConfigFile, VersionAndDateMakeTheCaption) {
     b.record(3).Record_Number = 120;
     b.record(4).Record_Number = 20261213;
     Configured run(b);
-    EXPECT_EQ(run.lesson().windowTitle(),
-              QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  1.2 от  20261213"));
+    EXPECT_EQ(
+        run.lesson().windowTitle(),
+        QStringLiteral("Zorvik - урочно съдържание. Цикъл с предусловие while  Версия  1.2 от  20261213"));
     EXPECT_EQ(run.lesson().List_Ur[3]->item(1), QStringLiteral("TARVO"));
 }
 

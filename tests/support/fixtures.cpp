@@ -6,7 +6,8 @@
 
 namespace testing_support {
 
-RunFixture::RunFixture(uint8_t driveType, QChar decimalPoint) : m_drive(driveType), m_decimalPoint(decimalPoint) {}
+RunFixture::RunFixture(uint8_t driveType, QChar decimalPoint)
+    : m_drive(driveType), m_decimalPoint(decimalPoint) {}
 
 RunFixture::~RunFixture() = default;
 
@@ -18,8 +19,8 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
 
 Run &RunFixture::create() {
     if (!m_run)
-        m_run = std::make_unique<Run>(
-            RunEnvironment{QDir(m_folder.path()), &asker, &m_drive, ui::NumberLocale{m_decimalPoint}, nullptr});
+        m_run = std::make_unique<Run>(RunEnvironment{QDir(m_folder.path()), &asker, &m_drive,
+                                                     ui::NumberLocale{m_decimalPoint}, nullptr});
     return *m_run;
 }
 

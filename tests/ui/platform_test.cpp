@@ -13,22 +13,21 @@
 namespace {
 
 TEST(DriveType, FromTheMountTable) {
-    const QString table = QStringLiteral(
-        "/dev/sda1 / ext4 rw 0 0\n"
-        "proc /proc proc rw 0 0\n"
-        "/dev/sdb1 /media/usb vfat rw 0 0\n"
-        "server:/export /mnt/nfs nfs4 rw 0 0\n"
-        "//server/share /mnt/smb cifs rw 0 0\n"
-        "user@host:/ /mnt/ssh fuse.sshfs rw 0 0\n"
-        "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-        "/dev/sr1 /media/dvd udf ro 0 0\n"
-        "tmpfs /tmp tmpfs rw 0 0\n"
-        "none /mnt/ram ramfs rw 0 0\n"
-        "/dev/sdc1 /media/my\\040stick exfat rw 0 0\n"
-        "overlay /var/lib/ov overlay rw 0 0\n"
-        "portal /mnt/odd fuse.portal rw 0 0\n"
-        "/dev/sda2 /home ext4 rw 0 0\n"
-        "tmpfs /home/lesson/tmp tmpfs rw 0 0\n");
+    const QString table = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n"
+                                         "proc /proc proc rw 0 0\n"
+                                         "/dev/sdb1 /media/usb vfat rw 0 0\n"
+                                         "server:/export /mnt/nfs nfs4 rw 0 0\n"
+                                         "//server/share /mnt/smb cifs rw 0 0\n"
+                                         "user@host:/ /mnt/ssh fuse.sshfs rw 0 0\n"
+                                         "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                                         "/dev/sr1 /media/dvd udf ro 0 0\n"
+                                         "tmpfs /tmp tmpfs rw 0 0\n"
+                                         "none /mnt/ram ramfs rw 0 0\n"
+                                         "/dev/sdc1 /media/my\\040stick exfat rw 0 0\n"
+                                         "overlay /var/lib/ov overlay rw 0 0\n"
+                                         "portal /mnt/odd fuse.portal rw 0 0\n"
+                                         "/dev/sda2 /home ext4 rw 0 0\n"
+                                         "tmpfs /home/lesson/tmp tmpfs rw 0 0\n");
     const ui::RemovableQuery removable = [](const QString &dev) -> std::optional<bool> {
         if (dev.startsWith(QLatin1String("/dev/sdb")) || dev.startsWith(QLatin1String("/dev/sdc")))
             return true;
@@ -40,13 +39,20 @@ TEST(DriveType, FromTheMountTable) {
         const char *path;
         uint8_t type;
     } cases[] = {
-        {"/home/lesson", ui::kDriveFixed},       {"/media/usb/zorvik", ui::kDriveRemovable},
-        {"/media/usbstick", ui::kDriveFixed},    {"/mnt/nfs/class", ui::kDriveNetwork},
-        {"/mnt/smb", ui::kDriveNetwork},         {"/mnt/ssh/x", ui::kDriveNetwork},
-        {"/media/cdrom", ui::kDriveOptical},     {"/media/dvd/lesson", ui::kDriveOptical},
-        {"/tmp/z", ui::kDriveRam},               {"/mnt/ram", ui::kDriveRam},
-        {"/media/my stick/z", ui::kDriveRemovable}, {"/var/lib/ov/z", ui::kDriveFixed},
-        {"/mnt/odd", ui::kDriveUnknown},         {"/home/lesson/tmp/a", ui::kDriveRam},
+        {"/home/lesson", ui::kDriveFixed},
+        {"/media/usb/zorvik", ui::kDriveRemovable},
+        {"/media/usbstick", ui::kDriveFixed},
+        {"/mnt/nfs/class", ui::kDriveNetwork},
+        {"/mnt/smb", ui::kDriveNetwork},
+        {"/mnt/ssh/x", ui::kDriveNetwork},
+        {"/media/cdrom", ui::kDriveOptical},
+        {"/media/dvd/lesson", ui::kDriveOptical},
+        {"/tmp/z", ui::kDriveRam},
+        {"/mnt/ram", ui::kDriveRam},
+        {"/media/my stick/z", ui::kDriveRemovable},
+        {"/var/lib/ov/z", ui::kDriveFixed},
+        {"/mnt/odd", ui::kDriveUnknown},
+        {"/home/lesson/tmp/a", ui::kDriveRam},
         {"/proc/1", ui::kDriveUnknown},
     };
     for (const auto &c : cases)
@@ -64,8 +70,10 @@ TEST(Colour, ValuesAndSystemColours) {
     EXPECT_EQ(ui::rgb(0, 128, 0), 32768);
     EXPECT_EQ(ui::rgb(255, 255, 255), 16777215);
     EXPECT_EQ(ui::toQColor(ui::rgb(1, 2, 3)), QColor(1, 2, 3));
-    EXPECT_EQ(ui::toQColor(ui::systemColour(8)), QApplication::palette().color(QPalette::Active, QPalette::Text));
-    EXPECT_EQ(ui::toQColor(ui::systemColour(15)), QApplication::palette().color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(ui::toQColor(ui::systemColour(8)),
+              QApplication::palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(ui::toQColor(ui::systemColour(15)),
+              QApplication::palette().color(QPalette::Active, QPalette::Button));
     QWidget w;
     ui::setBackColour(&w, 32768);
     ui::setForeColour(&w, ui::systemColour(8));
@@ -103,7 +111,8 @@ TEST(Items, ReadBeyondTheEndIsEmptyAndSortedListsCollateInBulgarian) {
     EXPECT_EQ(list.items(), QStringList({"a", "b"}));
 
     ui::ItemList sorted({}, true);
-    for (const char *s : {"цикъл while", "алгоритъм на Евклид", "Блок", "002 b", "                     Оборотен", "001 a"})
+    for (const char *s :
+         {"цикъл while", "алгоритъм на Евклид", "Блок", "002 b", "                     Оборотен", "001 a"})
         sorted.append(QString::fromUtf8(s));
     EXPECT_EQ(sorted.items(), QStringList({"                     Оборотен", "001 a", "002 b",
                                            "алгоритъм на Евклид", "Блок", "цикъл while"}));
@@ -122,7 +131,7 @@ TEST(ListBox, SelectionRunsTheHandlerOnceAndOnlyOnChange) {
     box.select(1);
     box.select(1); // already selected: nothing
     box.select(2);
-    box.clear();   // clearing is no selection
+    box.clear(); // clearing is no selection
     EXPECT_EQ(seen, std::vector<int>({1, 2}));
 }
 
