@@ -9,9 +9,7 @@ Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("Пълен размер на графиката"));
     setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
-    const QVector<QStringList> spi = data.lists(QStringLiteral("Spi_GR"));
-    for (size_t i = 0; i < Spi_GR.size(); ++i)
-        Spi_GR[i] = ui::ItemList(spi.value(int(i)));
+    content::copyElements(Spi_GR, data.lists(QStringLiteral("Spi_GR")));
     const QMap<int, content::PictureSpec> g = data.pictures(QStringLiteral("Grafika_G"));
     for (auto it = g.begin(); it != g.end(); ++it)
         if (it.key() >= 0 && it.key() < int(Grafika_G.size()))

@@ -1,12 +1,15 @@
 #pragma once
 // The lesson's supplied data, as read from the lesson folder (compiled into the program as resources).
 // Windows take working copies of their collections from it; images are decoded once, on first use, and kept.
+#include "ui/items.h"
+
 #include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -65,5 +68,16 @@ public:
 private:
     std::shared_ptr<const LessonData> m_data;
 };
+
+// A window's working copy of a collection: element i from supplied element i (missing ones empty).
+template <size_t N>
+void copyElements(std::array<ui::ItemList, N> &elements, const QVector<QStringList> &supplied) {
+    for (size_t i = 0; i < N; ++i)
+        elements[i] = ui::ItemList(supplied.value(int(i)));
+}
+template <size_t N> void copyElements(std::array<QString, N> &elements, const QVector<QString> &supplied) {
+    for (size_t i = 0; i < N; ++i)
+        elements[i] = supplied.value(int(i));
+}
 
 } // namespace content

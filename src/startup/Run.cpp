@@ -25,9 +25,7 @@ Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
     if (!m_env.lesson)
         m_env.lesson = content::LessonData::sample();
     Otgowori[2] = ui::ItemList(compiledSwitches());
-    const QVector<QString> authors = m_env.lesson->texts(QStringLiteral("Reklama_Par"));
-    for (size_t i = 1; i < Reklama_Par.size(); ++i)
-        Reklama_Par[i] = authors.value(int(i));
+    content::copyElements(Reklama_Par, m_env.lesson->texts(QStringLiteral("Reklama_Par")));
 }
 
 Run::~Run() {

@@ -8,10 +8,8 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
     setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
-    glos_All[0] = ui::ItemList(data.lists(QStringLiteral("glos_All")).value(0));
-    const QVector<QString> texts = data.texts(QStringLiteral("Glos"));
-    for (size_t i = 0; i < Glos.size(); ++i)
-        Glos[i] = texts.value(int(i));
+    content::copyElements(glos_All, data.lists(QStringLiteral("glos_All")));
+    content::copyElements(Glos, data.texts(QStringLiteral("Glos")));
 
     const QVector<QStringList> values = data.lists(QStringLiteral("Wremena"));
     m_levels = new ui::ListBox(this, true);

@@ -11,12 +11,8 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
     setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
-    const QVector<QStringList> tasks = data.lists(QStringLiteral("Uslowie_L"));
-    for (size_t i = 0; i < Uslowie_L.size(); ++i)
-        Uslowie_L[i] = ui::ItemList(tasks.value(int(i)));
-    const QVector<QStringList> rows = data.lists(QStringLiteral("Redowe_L"));
-    for (size_t i = 0; i < Redowe_L.size(); ++i)
-        Redowe_L[i] = ui::ItemList(rows.value(int(i)));
+    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")));
+    content::copyElements(Redowe_L, data.lists(QStringLiteral("Redowe_L")));
 
     List_font = new ui::ListBox(this);
     List_font->setObjectName(QStringLiteral("List_font"));

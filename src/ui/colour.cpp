@@ -58,25 +58,24 @@ QColor toQColor(int32_t value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-void setBackColour(QWidget *control, int32_t value) {
-    control->setProperty(kBack, value);
+// Keeps the colour value beside the control and paints the given palette roles with it.
+static void paint(QWidget *control, const char *property, int32_t value,
+                  std::initializer_list<QPalette::ColorRole> roles) {
+    control->setProperty(property, value);
     QPalette p = control->palette();
     const QColor c = toQColor(value);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
+    for (QPalette::ColorRole role : roles)
+        p.setColor(role, c);
     control->setPalette(p);
+}
+
+void setBackColour(QWidget *control, int32_t value) {
+    paint(control, kBack, value, {QPalette::Window, QPalette::Base, QPalette::Button});
     control->setAutoFillBackground(true);
 }
 
 void setForeColour(QWidget *control, int32_t value) {
-    control->setProperty(kFore, value);
-    QPalette p = control->palette();
-    const QColor c = toQColor(value);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
-    control->setPalette(p);
+    paint(control, kFore, value, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
 }
 
 int32_t backColour(const QWidget *control) {

@@ -1,7 +1,7 @@
 #include "appearance/layout.h"
-#include "fixtures.h"
 #include "lesson/Zorvik.h"
 #include "lesson/band.h"
+#include "lesson_fixture.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/twips.h"
@@ -14,22 +14,7 @@ using testing_support::setSwitches;
 
 namespace {
 
-// The lesson window at its defined size with chosen switches (the plan always allowed), before any choice.
-class NoteTaking : public ::testing::Test {
-protected:
-    Zorvik &startWith(std::vector<std::pair<int, int>> switches) {
-        switches.insert(switches.begin(), {10, 1});
-        setSwitches(f.create(), switches);
-        return f.start().zorvik();
-    }
-    Zorvik &lesson() { return f.run().zorvik(); }
-    void choose(int entry) { lesson().shownPlan()->select(entry - 1); }
-    void seconds(int n) {
-        for (int i = 0; i < 10 * n; ++i)
-            lesson().Timer1_Timer();
-    }
-    RunFixture f;
-};
+using NoteTaking = testing_support::LessonTest;
 
 TEST_F(NoteTaking, TheBarRunsDownByItsStepEverySecond) {
     f.create().zorvik_Glos().Wremena[2]->setItem(2, QStringLiteral("20"));

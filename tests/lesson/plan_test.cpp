@@ -1,8 +1,8 @@
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
-#include "fixtures.h"
 #include "lesson/Zorvik.h"
+#include "lesson_fixture.h"
 #include "tasks/Zorvik_Glos.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +12,7 @@ using testing_support::setSwitches;
 
 namespace {
 
-QStringList shown(const ui::ListBox &list) {
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i)
-        items << list.item(i);
-    return items;
-}
-
-// A run of the sample lesson with the plan allowed and chosen switches set, before the start-up.
-class PlanTest : public ::testing::Test {
-protected:
-    ::Run &startWith(std::vector<std::pair<int, int>> switches) {
-        switches.insert(switches.begin(), {10, 1});
-        setSwitches(f.create(), switches);
-        return f.start();
-    }
-    Zorvik &lesson() { return f.run().zorvik(); }
-    void choose(int entry) { lesson().shownPlan()->select(entry - 1); }
-    void seconds(int n) {
-        for (int i = 0; i < 10 * n; ++i)
-            lesson().Timer1_Timer();
-    }
-    RunFixture f;
-};
+using PlanTest = testing_support::LessonTest;
 
 TEST_F(PlanTest, LoadPlanShowsCodedItemsInCodeOrderWithoutShortOnes) {
     ::Run &run = f.create();
@@ -42,7 +20,8 @@ TEST_F(PlanTest, LoadPlanShowsCodedItemsInCodeOrderWithoutShortOnes) {
         ui::ItemList({"Тема", "003 Трета точка", "кратък", "001 Първа точка", "002 Втора"});
     run.zorvik_Gra().Spi_GR[3].setItem(0, "8");
     f.start();
-    EXPECT_EQ(shown(*lesson().shownPlan()), QStringList({"Първа точка", "Втора", "Трета точка"}));
+    EXPECT_EQ(testing_support::itemsOf(*lesson().shownPlan()),
+              QStringList({"Първа точка", "Втора", "Трета точка"}));
     EXPECT_EQ(lesson().Text_U[0]->text(), QStringLiteral("Тема"));
     EXPECT_EQ(lesson().Plan_Points, 4);
     EXPECT_EQ(lesson().Picture_No, 8);
@@ -54,7 +33,7 @@ TEST_F(PlanTest, LoadPlanShowsCodedItemsInCodeOrderWithoutShortOnes) {
 TEST_F(PlanTest, TheSampleStartsWithTheTopicAndNoPicture) {
     f.start();
     EXPECT_EQ(
-        shown(*lesson().shownPlan()),
+        testing_support::itemsOf(*lesson().shownPlan()),
         QStringList({"1. Цикли с условия", "2. Оператор за цикъл с предусловие while", "3. Приложение"}));
     EXPECT_EQ(lesson().Text_U[0]->text(), QStringLiteral("Цикъл с предусловие while"));
     EXPECT_TRUE(lesson().Picture_Ur[0]->image().isNull());
@@ -70,7 +49,8 @@ TEST(PlanLookup, TheLastItemEndingWithTheTitleWins) {
 }
 
 TEST_F(PlanTest, ChoosingAnEntryShowsItsTextAndPictureAndStartsItsTime) {
-    ::Run &run = startWith({{17, 1}});
+    startWith({{17, 1}});
+    ::Run &run = f.run();
     choose(2);
     EXPECT_EQ(lesson().Text_U[1]->text(), run.zorvik_Dis().Podtochki[2]);
     EXPECT_EQ(lesson().Picture_No, 8);
@@ -109,7 +89,8 @@ TEST_F(PlanTest, SwitchEighteenRestartsOrResumesAnEntrysTime) {
 }
 
 TEST_F(PlanTest, AnEntryWhoseTimeHasRunOutShowsItsTextOnly) {
-    ::Run &run = startWith({{17, 1}});
+    startWith({{17, 1}});
+    ::Run &run = f.run();
     choose(1);
     seconds(10); // entry 1 has 10 seconds
     ASSERT_EQ(lesson().Point_Done[1], 1);
@@ -131,7 +112,8 @@ TEST_F(PlanTest, WithheldMaterialIgnoresAChoice) {
 }
 
 TEST_F(PlanTest, InformationEntriesShowTheirTextAndKeepThePicture) {
-    ::Run &run = startWith({{17, 1}});
+    startWith({{17, 1}});
+    ::Run &run = f.run();
     choose(2);
     const QString picture = lesson().Picture_Ur[0]->imageKey();
     lesson().Sydyrv_pla_Click(9);

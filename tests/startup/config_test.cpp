@@ -14,13 +14,6 @@ using testing_support::RunFixture;
 
 namespace {
 
-QStringList itemsOf(const ui::Items &list) {
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i)
-        items << list.item(i);
-    return items;
-}
-
 // A run started with a configuration file in its working folder.
 struct Configured {
     explicit Configured(const QByteArray &file, QChar decimalPoint = QLatin1Char('.'))
@@ -113,7 +106,7 @@ TEST(ConfigFile, LabelsKeptAndTasksOffered) {
         const ui::ItemList &labels = run.run().zorvik_Zad().Uslowie_L[0];
         EXPECT_EQ(labels.count() - 1, c.labels) << c.kept << "/" << c.offered;
         EXPECT_EQ(labels.item(0), QString::number(c.listed));
-        const QStringList listed = itemsOf(*run.tasks().List_Un[1]);
+        const QStringList listed = testing_support::itemsOf(*run.tasks().List_Un[1]);
         EXPECT_EQ(listed, labels.items().mid(1, c.listed));
         EXPECT_EQ(run.tasks().mnu_All_zadachi->text(), c.caption) << c.kept << "/" << c.offered;
     }

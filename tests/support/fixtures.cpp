@@ -34,6 +34,13 @@ void setSwitches(Run &run, const std::vector<std::pair<int, int>> &values) {
         run.Otgowori[2].setItem(k, QString::number(v));
 }
 
+QStringList itemsOf(const ui::Items &list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i);
+    return items;
+}
+
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (message.contains(QLatin1String("propagateSizeHints")))
         return;

@@ -54,6 +54,9 @@ private:
 // Turns every switch of the lesson side on (or sets chosen ones) without a configuration file.
 void setSwitches(Run &run, const std::vector<std::pair<int, int>> &values);
 
+// The items of a list, in order.
+QStringList itemsOf(const ui::Items &list);
+
 // A message handler for the offscreen platform, which warns about window hints it cannot pass on.
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
