@@ -2,12 +2,14 @@
 #include "ui/controls.h"
 #include "ui/cp1251.h"
 #include "ui/drive.h"
+#include "ui/files.h"
 #include "ui/items.h"
 #include "ui/twips.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,26 @@ TEST(TextBox, CrLfAtItsEdge) {
     box.setText(QStringLiteral("ред 1\r\nред 2\r\n\tтаб"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("ред 1\nред 2\n\tтаб"));
     EXPECT_EQ(box.text(), QStringLiteral("ред 1\r\nред 2\r\n\tтаб"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Files, WhatCannotBeReadWholeIsNothing) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    folder.mkdir(QStringLiteral("TARVO.UFG"));
+    EXPECT_FALSE(ui::fileExists(folder, QStringLiteral("TARVO.UFG"))); // a folder is not a file
+    EXPECT_FALSE(ui::readFile(folder, QStringLiteral("TARVO.UFG")).has_value());
+    EXPECT_FALSE(ui::readFile(folder, QStringLiteral("missing")).has_value());
+    EXPECT_EQ(ui::fileLength(folder, QStringLiteral("missing")), -1);
+
+    QString error;
+    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("a.txt"), "one", &error));
+    EXPECT_FALSE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "x", &error)); // cannot replace a folder
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(*ui::readFile(folder, QStringLiteral("a.txt")), QByteArray("one"));
 }
 
 } // namespace
