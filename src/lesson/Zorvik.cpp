@@ -44,7 +44,7 @@ Zorvik::Zorvik(Run &run)
                                             true),
       m_version(compiledVersion()) {
     QWidget *area = client();
-    ui::setBackColour(client(), ui::rgb(128, 0, 0));
+    ui::setAreaColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
 
     // The band shapes first, so that the transparent labels over them stand on top.

@@ -2,8 +2,9 @@
 
 #include "ui/cp1251.h"
 
-#include <QRegularExpression>
+#include <QList>
 #include <QStringDecoder>
+#include <cstdio>
 #include <limits>
 
 namespace config {
@@ -37,73 +38,91 @@ bool allZero(const QByteArray &file, int from, int count) {
 // ---- reading the text -----------------------------------------------------------------------------------
 
 struct Token {
-    QString text;
+    QStringView text;
     bool quoted = false; // text holds the quoted form with its quotes and escapes
 };
 
 // Splits a line into blank-separated tokens up to a '#' outside quotes. A quoted token keeps its quotes.
-bool tokenize(const QString &line, std::vector<Token> *tokens, QString *error) {
-    int i = 0;
-    const int n = line.size();
+bool tokenize(QStringView line, std::vector<Token> *tokens, QString *error) {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
     while (i < n) {
         const QChar c = line[i];
         if (c.isSpace()) {
             ++i;
             continue;
         }
-        if (c == QLatin1Char('#'))
+        if (c == u'#')
             break;
-        Token token;
-        if (c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n && line[j] != QLatin1Char('"'))
-                j += line[j] == QLatin1Char('\\') ? 2 : 1;
+        if (c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && line[j] != u'"')
+                j += line[j] == u'\\' ? 2 : 1;
             if (j >= n) {
                 *error = QStringLiteral("a quoted text has no closing quote");
                 return false;
             }
-            token.quoted = true;
-            token.text = line.mid(i, j + 1 - i);
+            tokens->push_back({line.mid(i, j + 1 - i), true});
             i = j + 1;
-            if (i < n && !line[i].isSpace() && line[i] != QLatin1Char('#')) {
+            if (i < n && !line[i].isSpace() && line[i] != u'#') {
                 *error = QStringLiteral("a blank must follow the closing quote");
                 return false;
             }
-        } else {
-            int j = i;
-            while (j < n && !line[j].isSpace() && line[j] != QLatin1Char('#')) {
-                if (line[j] == QLatin1Char('"')) {
-                    *error = QStringLiteral("a quote inside a word (quote the whole text)");
-                    return false;
-                }
-                ++j;
-            }
-            token.text = line.mid(i, j - i);
-            i = j;
+            continue;
         }
-        tokens->push_back(token);
+        qsizetype j = i;
+        while (j < n && !line[j].isSpace() && line[j] != u'#') {
+            if (line[j] == u'"') {
+                *error = QStringLiteral("a quote inside a word (quote the whole text)");
+                return false;
+            }
+            ++j;
+        }
+        tokens->push_back({line.mid(i, j - i), false});
+        i = j;
     }
     return true;
 }
 
+bool allDigits(QStringView text) {
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+// The value of decimal digits, held far above 32 bits when there are more.
+qint64 digitsValue(QStringView digits) {
+    constexpr qint64 kHuge = qint64(1) << 40;
+    qint64 v = 0;
+    for (const QChar c : digits)
+        if ((v = v * 10 + (c.unicode() - u'0')) > kHuge)
+            return kHuge;
+    return v;
+}
+
+// An optional sign and digits; *negative tells the sign.
+bool splitSign(QStringView text, bool *negative, QStringView *digits) {
+    *negative = text.startsWith(u'-');
+    *digits = *negative || text.startsWith(u'+') ? text.mid(1) : text;
+    return allDigits(*digits);
+}
+
 // A whole number in [low, high]; `what` names the range in the error ("16 bits").
-bool readInteger(const Token &token, qint64 low, qint64 high, const QString &what, qint64 *value,
+bool readInteger(const Token &token, qint64 low, qint64 high, const char *what, qint64 *value,
                  QString *error) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (token.quoted || !pattern.match(token.text).hasMatch()) {
+    bool negative = false;
+    QStringView digits;
+    if (token.quoted || !splitSign(token.text, &negative, &digits)) {
         *error = QStringLiteral("'%1' is not a whole number").arg(token.text);
         return false;
     }
-    QString digits = token.text;
-    const bool negative = digits.startsWith(QLatin1Char('-'));
-    if (negative || digits.startsWith(QLatin1Char('+')))
-        digits.remove(0, 1);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    const qint64 magnitude = digits.size() > 18 ? std::numeric_limits<qint64>::max() : digits.toLongLong();
-    const qint64 v = negative ? -magnitude : magnitude;
+    const qint64 v = negative ? -digitsValue(digits) : digitsValue(digits);
     if (v < low || v > high) {
-        *error = QStringLiteral("%1 is outside %2 (%3..%4)").arg(token.text, what).arg(low).arg(high);
+        *error = QStringLiteral("%1 is outside %2 (%3..%4)")
+                     .arg(token.text, QLatin1String(what))
+                     .arg(low)
+                     .arg(high);
         return false;
     }
     *value = v;
@@ -112,7 +131,7 @@ bool readInteger(const Token &token, qint64 low, qint64 high, const QString &wha
 
 bool readInt16(const Token &token, int16_t *value, QString *error) {
     qint64 v = 0;
-    if (!readInteger(token, -32768, 32767, QStringLiteral("16 bits"), &v, error))
+    if (!readInteger(token, -32768, 32767, "16 bits", &v, error))
         return false;
     *value = int16_t(v);
     return true;
@@ -121,7 +140,7 @@ bool readInt16(const Token &token, int16_t *value, QString *error) {
 bool readInt32(const Token &token, int32_t *value, QString *error) {
     qint64 v = 0;
     if (!readInteger(token, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                     QStringLiteral("32 bits"), &v, error))
+                     "32 bits", &v, error))
         return false;
     *value = int32_t(v);
     return true;
@@ -129,20 +148,21 @@ bool readInt32(const Token &token, int32_t *value, QString *error) {
 
 // The version as written, such as 0.96, 1.2 or 3: times 100 it must fit in 32 bits.
 bool readVersion(const Token &token, int32_t *value, QString *error) {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)([0-9]+)(?:\\.([0-9]{1,2}))?$"));
-    const QRegularExpressionMatch m = pattern.match(token.text);
-    if (token.quoted || !m.hasMatch()) {
+    const qsizetype dot = token.text.indexOf(u'.');
+    const QStringView whole = dot < 0 ? token.text : token.text.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : token.text.mid(dot + 1);
+    bool negative = false;
+    QStringView digits;
+    if (token.quoted || !splitSign(whole, &negative, &digits) ||
+        (dot >= 0 && (fraction.size() > 2 || !allDigits(fraction)))) {
         *error = QStringLiteral("'%1' is not a version number with at most two decimals, such as 0.96")
                      .arg(token.text);
         return false;
     }
-    QString whole = m.captured(2);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    const QString fraction = m.captured(3).leftJustified(2, QLatin1Char('0'));
-    const qint64 hundredths = whole.size() > 15 ? std::numeric_limits<qint64>::max()
-                                                : whole.toLongLong() * 100 + fraction.toLongLong();
-    const qint64 v = m.captured(1) == QLatin1String("-") ? -hundredths : hundredths;
+    const qint64 hundredths =
+        digitsValue(digits) * 100 +
+        (fraction.isEmpty() ? 0 : digitsValue(fraction) * (fraction.size() == 1 ? 10 : 1));
+    const qint64 v = negative ? -hundredths : hundredths;
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         *error =
             QStringLiteral("version %1 is outside 32 bits once multiplied by 100 (-21474836.48..21474836.47)")
@@ -154,10 +174,10 @@ bool readVersion(const Token &token, int32_t *value, QString *error) {
 }
 
 // Appends the Windows-1251 bytes of plain characters; false (with the character named) when one has none.
-bool appendCp1251(const QString &plain, QByteArray *bytes, QString *error) {
-    for (int i = 0; i < plain.size(); ++i) {
-        const int width = plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
-        const QString one = plain.mid(i, width);
+bool appendCp1251(QStringView plain, QByteArray *bytes, QString *error) {
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const qsizetype width = plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+        const QString one = plain.mid(i, width).toString();
         bool lossless = false;
         const QByteArray b = ui::toCp1251(one, &lossless);
         if (!lossless || b.size() != 1) {
@@ -173,13 +193,13 @@ bool appendCp1251(const QString &plain, QByteArray *bytes, QString *error) {
 }
 
 int hexValue(QChar c) {
-    const char l = c.toLatin1();
-    if (l >= '0' && l <= '9')
-        return l - '0';
-    if (l >= 'a' && l <= 'f')
-        return l - 'a' + 10;
-    if (l >= 'A' && l <= 'F')
-        return l - 'A' + 10;
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
     return -1;
 }
 
@@ -190,21 +210,18 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
         if (!appendCp1251(token.text, &out, error))
             return false;
     } else {
-        const QString body = token.text.mid(1, token.text.size() - 2);
-        QString plain;
-        for (int i = 0; i < body.size(); ++i) {
-            if (body[i] != QLatin1Char('\\')) {
-                plain += body[i];
+        const QStringView body = token.text.mid(1, token.text.size() - 2);
+        qsizetype plainFrom = 0;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] != u'\\')
                 continue;
-            }
-            if (!appendCp1251(plain, &out, error))
+            if (!appendCp1251(body.mid(plainFrom, i - plainFrom), &out, error))
                 return false;
-            plain.clear();
             const QChar next = i + 1 < body.size() ? body[i + 1] : QChar();
-            if (next == QLatin1Char('"') || next == QLatin1Char('\\')) {
-                out += char(next.toLatin1());
+            if (next == u'"' || next == u'\\') {
+                out += char(next.unicode());
                 i += 1;
-            } else if (next == QLatin1Char('x') && i + 3 < body.size() && hexValue(body[i + 2]) >= 0 &&
+            } else if (next == u'x' && i + 3 < body.size() && hexValue(body[i + 2]) >= 0 &&
                        hexValue(body[i + 3]) >= 0) {
                 out += char(hexValue(body[i + 2]) * 16 + hexValue(body[i + 3]));
                 i += 3;
@@ -214,8 +231,9 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
                                    "digits)");
                 return false;
             }
+            plainFrom = i + 1;
         }
-        if (!appendCp1251(plain, &out, error))
+        if (!appendCp1251(body.mid(plainFrom), &out, error))
             return false;
     }
     if (out.size() > kTextCapacity) {
@@ -229,41 +247,80 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
 }
 
 // A number 1..40 naming a switch, a task or a plan entry.
-bool readIndex(const Token &token, const QString &what, int *index, QString *error) {
-    qint64 v = 0;
-    QString ignored;
-    if (!readInteger(token, 1, kValues, QString(), &v, &ignored)) {
-        *error = QStringLiteral("%1 number '%2' is not in 1..%3").arg(what, token.text).arg(kValues);
+bool readIndex(const Token &token, const char *what, int *index, QString *error) {
+    bool negative = false;
+    QStringView digits;
+    const qint64 v = splitSign(token.text, &negative, &digits) && !negative ? digitsValue(digits) : 0;
+    if (token.quoted || v < 1 || v > kValues) {
+        *error = QStringLiteral("%1 number '%2' is not in 1..%3")
+                     .arg(QLatin1String(what))
+                     .arg(token.text)
+                     .arg(kValues);
         return false;
     }
     *index = int(v);
     return true;
 }
 
+// The fields a line can give: five single ones, then forty of each kind.
+enum Field : int {
+    kLesson,
+    kVersion,
+    kDate,
+    kKept,
+    kOffered,
+    kSwitch,
+    kLevel = kSwitch + kValues,
+    kHint = kLevel + kValues,
+    kLimit = kHint + kValues,
+    kFactor = kLimit + kValues,
+    kFieldCount = kFactor + kValues
+};
+
+QString fieldName(int field) {
+    static const char *const single[] = {"lesson", "version", "date", "tasks-kept", "tasks-offered"};
+    if (field < kSwitch)
+        return QLatin1String(single[field]);
+    const int n = (field - kSwitch) % kValues + 1;
+    switch ((field - kSwitch) / kValues) {
+    case 0:
+        return QStringLiteral("switch %1").arg(n);
+    case 1:
+        return QStringLiteral("task %1 level").arg(n);
+    case 2:
+        return QStringLiteral("task %1 hint").arg(n);
+    case 3:
+        return QStringLiteral("task %1 limit").arg(n);
+    default:
+        return QStringLiteral("entry %1 factor").arg(n);
+    }
+}
+
 // Remembers which line gave each field, so that a second line for the same field is refused.
 class Given {
 public:
     // True when the field is new; otherwise *error names the earlier line.
-    bool take(const QString &field, int line, QString *error) {
-        const auto it = m_lines.constFind(field);
-        if (it != m_lines.constEnd()) {
-            *error = QStringLiteral("%1 is already given on line %2").arg(field).arg(*it);
+    bool take(int field, int line, QString *error) {
+        if (m_lines[size_t(field)] != 0) {
+            *error = QStringLiteral("%1 is already given on line %2")
+                         .arg(fieldName(field))
+                         .arg(m_lines[size_t(field)]);
             return false;
         }
-        m_lines.insert(field, line);
+        m_lines[size_t(field)] = line;
         return true;
     }
-    int lineOf(const QString &field) const { return m_lines.value(field, 0); }
+    int lineOf(int field) const { return m_lines[size_t(field)]; }
 
 private:
-    QHash<QString, int> m_lines;
+    std::array<int, kFieldCount> m_lines{};
 };
 
-const QString kKeys = QStringLiteral("lesson, version, date, tasks-kept, tasks-offered, switch, task, entry");
+const char *const kKeys = "lesson, version, date, tasks-kept, tasks-offered, switch, task, entry";
 
 // Reads one line's tokens into the settings.
 bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, QString *error) {
-    const QString &key = t[0].text;
+    const QStringView key = t[0].text;
     const auto expect = [&](size_t count, const char *form) {
         if (t.size() == count)
             return true;
@@ -271,68 +328,83 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
         return false;
     };
     if (t[0].quoted) {
-        *error = QStringLiteral("a line starts with a key (%1), not a quoted text").arg(kKeys);
+        *error = QStringLiteral("a line starts with a key (%1), not a quoted text").arg(QLatin1String(kKeys));
         return false;
     }
-    if (key == QLatin1String("lesson"))
+    if (key == u"lesson")
         return expect(2, "lesson IDENTIFIER") && readIdentifier(t[1], &s.lesson, error) &&
-               given.take(key, line, error);
-    if (key == QLatin1String("version"))
+               given.take(kLesson, line, error);
+    if (key == u"version")
         return expect(2, "version NUMBER") && readVersion(t[1], &s.version, error) &&
-               given.take(key, line, error);
-    if (key == QLatin1String("date"))
-        return expect(2, "date NUMBER") && readInt32(t[1], &s.date, error) && given.take(key, line, error);
-    if (key == QLatin1String("tasks-kept"))
+               given.take(kVersion, line, error);
+    if (key == u"date")
+        return expect(2, "date NUMBER") && readInt32(t[1], &s.date, error) && given.take(kDate, line, error);
+    if (key == u"tasks-kept")
         return expect(2, "tasks-kept NUMBER") && readInt32(t[1], &s.tasksKept, error) &&
-               given.take(key, line, error);
-    if (key == QLatin1String("tasks-offered"))
+               given.take(kKept, line, error);
+    if (key == u"tasks-offered")
         return expect(2, "tasks-offered NUMBER") && readInt32(t[1], &s.tasksOffered, error) &&
-               given.take(key, line, error);
-    if (key == QLatin1String("switch")) {
+               given.take(kOffered, line, error);
+    if (key == u"switch") {
         int k = 0;
-        return expect(3, "switch NUMBER VALUE") && readIndex(t[1], QStringLiteral("switch"), &k, error) &&
-               readInt16(t[2], &s.switches[size_t(k - 1)], error) &&
-               given.take(QStringLiteral("switch %1").arg(k), line, error);
+        return expect(3, "switch NUMBER VALUE") && readIndex(t[1], "switch", &k, error) &&
+               readInt16(t[2], &s.switches[size_t(k - 1)], error) && given.take(kSwitch + k - 1, line, error);
     }
-    if (key == QLatin1String("task")) {
+    if (key == u"task") {
         int n = 0;
         if (t.size() < 4 || t.size() % 2 != 0) {
             *error = QStringLiteral(
                 "expected 'task NUMBER level VALUE hint VALUE limit VALUE' (any of the three)");
             return false;
         }
-        if (!readIndex(t[1], QStringLiteral("task"), &n, error))
+        if (!readIndex(t[1], "task", &n, error))
             return false;
         for (size_t i = 2; i < t.size(); i += 2) {
-            const QString &field = t[i].text;
-            std::array<int16_t, kValues> *values = field == QLatin1String("level")   ? &s.levels
-                                                   : field == QLatin1String("hint")  ? &s.hints
-                                                   : field == QLatin1String("limit") ? &s.limits
-                                                                                     : nullptr;
-            if (!values || t[i].quoted) {
+            const QStringView field = t[i].text;
+            const int first = t[i].quoted         ? -1
+                              : field == u"level" ? kLevel
+                              : field == u"hint"  ? kHint
+                              : field == u"limit" ? kLimit
+                                                  : -1;
+            if (first < 0) {
                 *error = QStringLiteral("unknown task field '%1' (level, hint, limit)").arg(field);
                 return false;
             }
-            if (!readInt16(t[i + 1], &(*values)[size_t(n - 1)], error) ||
-                !given.take(QStringLiteral("task %1 %2").arg(n).arg(field), line, error))
+            std::array<int16_t, kValues> &values = first == kLevel  ? s.levels
+                                                   : first == kHint ? s.hints
+                                                                    : s.limits;
+            if (!readInt16(t[i + 1], &values[size_t(n - 1)], error) ||
+                !given.take(first + n - 1, line, error))
                 return false;
         }
         return true;
     }
-    if (key == QLatin1String("entry")) {
+    if (key == u"entry") {
         int n = 0;
-        if (!expect(4, "entry NUMBER factor VALUE") ||
-            !readIndex(t[1], QStringLiteral("plan entry"), &n, error))
+        if (!expect(4, "entry NUMBER factor VALUE") || !readIndex(t[1], "plan entry", &n, error))
             return false;
-        if (t[2].text != QLatin1String("factor") || t[2].quoted) {
+        if (t[2].quoted || t[2].text != u"factor") {
             *error = QStringLiteral("unknown plan entry field '%1' (factor)").arg(t[2].text);
             return false;
         }
-        return readInt16(t[3], &s.factors[size_t(n - 1)], error) &&
-               given.take(QStringLiteral("entry %1 factor").arg(n), line, error);
+        return readInt16(t[3], &s.factors[size_t(n - 1)], error) && given.take(kFactor + n - 1, line, error);
     }
-    *error = QStringLiteral("unknown key '%1' (%2)").arg(key, kKeys);
+    *error = QStringLiteral("unknown key '%1' (%2)").arg(key, QLatin1String(kKeys));
     return false;
+}
+
+// A line's text: plain ASCII as it stands, anything else through a UTF-8 decoder; nothing when not UTF-8.
+std::optional<QString> decodeLine(QByteArrayView raw) {
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(raw);
+    if (utf8.hasError())
+        return std::nullopt;
+    return decoded;
 }
 
 // ---- writing the text -----------------------------------------------------------------------------------
@@ -371,6 +443,13 @@ QString versionText(int32_t version) {
         .arg(v < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 100)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Appends a number padded with blanks to `width` characters: on the left when width > 0, else on the right.
+void appendNumber(QString &out, qint64 value, int width) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%*lld", width, static_cast<long long>(value));
+    out += QLatin1String(digits);
 }
 
 int lastNonZero(const std::array<int16_t, kValues> &values) {
@@ -473,29 +552,30 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
     Settings s;
     Given given;
     const size_t before = errors->size();
-    const QList<QByteArray> lines = text.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const int line = i + 1;
-        QByteArray raw = lines[i];
+    int line = 0;
+    for (qsizetype from = 0; from <= text.size(); ++line) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView raw(text.constData() + from, end - from);
+        from = end + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = utf8(raw);
-        if (utf8.hasError()) {
-            errors->push_back({line, QStringLiteral("the line is not UTF-8 text")});
+        const std::optional<QString> decoded = decodeLine(raw);
+        if (!decoded) {
+            errors->push_back({line + 1, QStringLiteral("the line is not UTF-8 text")});
             continue;
         }
         std::vector<Token> tokens;
         QString error;
-        if (!tokenize(decoded, &tokens, &error) ||
-            (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
-            errors->push_back({line, error});
+        if (!tokenize(*decoded, &tokens, &error) ||
+            (!tokens.empty() && !readLine(tokens, line + 1, s, given, &error)))
+            errors->push_back({line + 1, error});
     }
     // The counts are checked once both are known, on the line that gives the one at fault.
-    for (const QString &problem : problems(s)) {
-        const QString key = problem.section(QLatin1Char(' '), 0, 0);
-        errors->push_back({given.lineOf(key), problem});
-    }
+    for (const QString &problem : problems(s))
+        errors->push_back(
+            {given.lineOf(problem.startsWith(QLatin1String("tasks-kept")) ? kKept : kOffered), problem});
     if (errors->size() != before)
         return std::nullopt;
     return s;
@@ -563,7 +643,11 @@ QString switchMeaning(int k) {
 QString printSettings(const QByteArray &file) {
     const Settings s = fromFile(file);
     QString out;
-    const auto line = [&out](const QString &text = QString()) { out += text + QLatin1Char('\n'); };
+    out.reserve(8192);
+    const auto line = [&out](const QString &text = QString()) {
+        out += text;
+        out += u'\n';
+    };
 
     line(QStringLiteral("# Zorvik lesson configuration. Turn it into the configuration file with"));
     line(QStringLiteral("#   zorvik-setup write THIS-FILE -o TARVO.UFG"));
@@ -597,11 +681,14 @@ QString printSettings(const QByteArray &file) {
     line();
     line(QStringLiteral(
         "# Switches: 1 allows the feature, 0 withholds it (an odd number above 0 counts as 1)."));
-    for (int k = 1; k <= kValues; ++k)
-        line(QStringLiteral("switch %1 %2 # %3")
-                 .arg(k, 2)
-                 .arg(s.switches[size_t(k - 1)], -4)
-                 .arg(switchMeaning(k)));
+    for (int k = 1; k <= kValues; ++k) {
+        out += u"switch ";
+        appendNumber(out, k, 2);
+        out += u' ';
+        appendNumber(out, s.switches[size_t(k - 1)], -4);
+        out += u" # ";
+        line(switchMeaning(k));
+    }
 
     const int tasks = qMax(qBound(0, s.tasksKept, kValues),
                            qMax(lastNonZero(s.levels), qMax(lastNonZero(s.hints), lastNonZero(s.limits))));
@@ -611,19 +698,29 @@ QString printSettings(const QByteArray &file) {
     line(QStringLiteral(
         "# in seconds. The task clock multiplies both times by 10 for a level-2 task and by 1000"));
     line(QStringLiteral("# for a level-3 task; with a limit of 0 the task's time is over at once."));
-    for (int n = 1; n <= tasks; ++n)
-        line(QStringLiteral("task %1 level %2 hint %3 limit %4")
-                 .arg(n, 2)
-                 .arg(s.levels[size_t(n - 1)], -2)
-                 .arg(s.hints[size_t(n - 1)], -5)
-                 .arg(s.limits[size_t(n - 1)]));
+    for (int n = 1; n <= tasks; ++n) {
+        out += u"task ";
+        appendNumber(out, n, 2);
+        out += u" level ";
+        appendNumber(out, s.levels[size_t(n - 1)], -2);
+        out += u" hint ";
+        appendNumber(out, s.hints[size_t(n - 1)], -5);
+        out += u" limit ";
+        appendNumber(out, s.limits[size_t(n - 1)], 0);
+        line();
+    }
 
     line();
     line(QStringLiteral(
         "# Per plan entry: seconds of viewing per 100 characters of its text; the entry's time is"));
     line(QStringLiteral("# characters x factor / 100 + 2 seconds."));
-    for (int n = 1; n <= lastNonZero(s.factors); ++n)
-        line(QStringLiteral("entry %1 factor %2").arg(n, 2).arg(s.factors[size_t(n - 1)]));
+    for (int n = 1; n <= lastNonZero(s.factors); ++n) {
+        out += u"entry ";
+        appendNumber(out, n, 2);
+        out += u" factor ";
+        appendNumber(out, s.factors[size_t(n - 1)], 0);
+        line();
+    }
     return out;
 }
 

@@ -36,7 +36,7 @@ void Zorvik_Zad::Form_Load() {
     const ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
     ui::setBackColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(7))));
     ui::setForeColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(11))));
-    ui::setBackColour(this, ui::toInt32(ui::Val(appearance.item(3))));
+    ui::setAreaColour(this, ui::toInt32(ui::Val(appearance.item(3))));
     Layout_Sheet();
 }
 

@@ -54,7 +54,7 @@ Zorvik_n::Zorvik_n(Run &run)
     : ui::Window(QStringLiteral("Zorvik_n"), QStringLiteral("Zorvik - задачи + речник"), false), m_run(run),
       m_appearance(compiledAppearance()), m_answers(compiledAnswers()), m_switches(compiledSwitches()) {
     QWidget *area = client();
-    ui::setBackColour(client(), ui::rgb(128, 0, 0));
+    ui::setAreaColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
 
     m_terms = new ui::ListBox(area, true);

@@ -74,6 +74,11 @@ void setBackColour(QWidget *control, int32_t value) {
     control->setAutoFillBackground(true);
 }
 
+void setAreaColour(QWidget *area, int32_t value) {
+    paint(area, kBack, value, {QPalette::Window});
+    area->setAutoFillBackground(true);
+}
+
 void setForeColour(QWidget *control, int32_t value) {
     paint(control, kFore, value, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
 }

@@ -19,6 +19,8 @@ QColor toQColor(int32_t value);
 
 // Background and text colour of a control (through its palette).
 void setBackColour(QWidget *control, int32_t value);
+// Background of a window's area only: the controls on it keep their own backgrounds.
+void setAreaColour(QWidget *area, int32_t value);
 void setForeColour(QWidget *control, int32_t value);
 int32_t backColour(const QWidget *control);
 int32_t foreColour(const QWidget *control);
