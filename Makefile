@@ -33,5 +33,27 @@ bench: deps
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target zorvik_bench
 	@QT_QPA_PLATFORM=offscreen ./$(BUILD)-bench/zorvik_bench
 
+# The configuration reader under libFuzzer with the address and undefined-behaviour sanitizers, for
+# FUZZ_SECONDS; any crash or sanitizer report fails (its input is kept in $(BUILD)-fuzz/artifacts/).
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+FUZZ_DIR     := $(BUILD)-fuzz
+
+fuzz: deps
+	@./tools/ensure-packages $(FUZZ_PACKAGES)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_FUZZ=ON \
+	  -DZORVIK_TESTS=OFF -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target config_fuzz zorvik-setup
+	@rm -rf $(FUZZ_DIR)/seeds && mkdir -p $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
+	@for s in open locked; do \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp ./$(FUZZ_DIR)/zorvik-setup write \
+	    lessons/tarvo/settings/$$s.settings -o $(FUZZ_DIR)/seeds/$$s.UFG || exit 1; \
+	  cp lessons/tarvo/settings/$$s.settings $(FUZZ_DIR)/seeds/; done
+	@cd $(FUZZ_DIR)/seeds && : > empty && head -c 1 open.UFG > one && head -c 599 open.UFG > short && \
+	  { cat open.UFG; printf x; } > long && cat open.UFG locked.UFG > double
+	@cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 ./config_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -artifact_prefix=artifacts/ -print_final_stats=1 corpus seeds
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
