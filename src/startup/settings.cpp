@@ -770,9 +770,15 @@ QString settingsHelp() {
                "100, the date and the task counts are 32-bit numbers.\n"
                "\n"
                "The switches:\n%1"
-               "A switch that names two information entries disables both when off; an entry is open only "
-               "when\n"
-               "every switch that names it is on and it has a text.\n")
+               "\n"
+               "The information entries (menu \"Информация за урока\"): 1 Допълнителен материал, 2 "
+               "Използвана\n"
+               "литература & Internet site, 3 Държавни образователни изисквания, 4 Продължителност на "
+               "урока,\n"
+               "5 Цел на урока, 6 Междупредметни връзки, 7 Вътрешно предметни връзки, 8 Необходими пособия,\n"
+               "9 Ход на урока. A switch that names two entries withholds both when off; an entry is open "
+               "only\n"
+               "when every switch that names it is on and it has a text.\n")
         .arg(switches);
 }
 
