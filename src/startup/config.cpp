@@ -9,6 +9,9 @@
 #include "ui/files.h"
 #include "ui/numbers.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace startup {
 
 namespace {
@@ -100,7 +103,9 @@ void Apply_Config_Record(Run &run, const config::Config_Record &record, int k) {
         for (int i = 0; i < config::kValues && i < p; ++i) {
             const int32_t length =
                 int32_t(i + 1 < int(dis.Podtochki.size()) ? dis.Podtochki[size_t(i + 1)].size() : 0);
-            const int32_t product = length * int32_t(values[size_t(i)]);
+            // A 32-bit product, held at the ends of its range rather than overflowing on a very long text.
+            const int64_t wide = int64_t(length) * values[size_t(i)];
+            const int32_t product = int32_t(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
             glos.Wremena[2]->setItem(i + 1, ui::formatRegional(product / 100.0 + 2, run.locale()));
         }
         break;

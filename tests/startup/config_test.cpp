@@ -153,7 +153,9 @@ TEST(ConfigFile, ViewingTimesFromRecordFive) {
         {50, 2091, ',', "1047,5", 1047},
         {50, 2091, '.', "1047.5", 1048},
         {100, 1000, ',', "1002", 1002},
-        {32767, 10000, '.', "3276702", 32767}, // held at the largest 16-bit time
+        {32767, 10000, '.', "3276702", 32767},     // held at the largest 16-bit time
+        {32767, 70000, '.', "21474838.47", 32767}, // the product held at the largest 32-bit number
+        {-32768, 70000, '.', "-21474834.48", -32768},
         {-100, 1000, '.', "-998", -998},
     };
     for (const auto &c : cases) {
