@@ -53,13 +53,7 @@ public:
         : width(spec.width), height(spec.height), background(spec.background), imageKey(spec.image),
           m_data(std::move(data)) {}
     QImage image() const { return m_data && !imageKey.isEmpty() ? m_data->image(imageKey) : QImage(); }
-    bool hasImage() const { return !image().isNull(); }
     bool sameImage(const Picture &other) const { return imageKey == other.imageKey; }
-    // Takes another picture's image, as the viewer's box does.
-    void takeImage(const Picture &other) {
-        imageKey = other.imageKey;
-        m_data = other.m_data;
-    }
 
     double width = 0, height = 0;
     int32_t background = 0;

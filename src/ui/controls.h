@@ -26,8 +26,6 @@ public:
     void clear() override;
     int selectedPosition() const { return currentRow(); } // -1 when nothing is selected
     void select(int position);                            // -1 clears the selection
-    QString selectedText() const { return item(currentRow()); }
-    bool sorted() const { return m_sorted; }
 
 signals:
     void selected(int position);

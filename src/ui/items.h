@@ -29,7 +29,6 @@ public:
     void removeAt(int k) override;
     void clear() override { m_items.clear(); }
     const QStringList &items() const { return m_items; }
-    bool sorted() const { return m_sorted; }
 
 private:
     QStringList m_items;
