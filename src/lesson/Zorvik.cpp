@@ -128,11 +128,11 @@ Zorvik::Zorvik(Run &run)
     Timer1 = new ui::Clock(this, [this] { Timer1_Timer(); });
     Timer1->setEnabled(true);
 
-    Izhod = menus()->addAction(QStringLiteral("Изход"));
-    mnu_Fokus = menus()->addAction(QStringLiteral("Фокус"));
-    mnu_Cwqt = menus()->addAction(QStringLiteral("Цвят/шрифт"));
-    mnu_Wyprosi = menus()->addAction(QStringLiteral("Задачи/Речник"));
-    mnu_Sydyrv_plan = menus()->addMenu(QStringLiteral("Информация за урока"));
+    Izhod = ui::addEntry(menus(), QStringLiteral("Изход"));
+    mnu_Fokus = ui::addEntry(menus(), QStringLiteral("Фокус"));
+    mnu_Cwqt = ui::addEntry(menus(), QStringLiteral("Цвят/шрифт"));
+    mnu_Wyprosi = ui::addEntry(menus(), QStringLiteral("Задачи/Речник"));
+    mnu_Sydyrv_plan = ui::addSubmenu(menus(), QStringLiteral("Информация за урока"));
     const char *const info[10] = {"",
                                   "Допълнителен материал",
                                   "Използвана литература & Internet site",
@@ -144,19 +144,23 @@ Zorvik::Zorvik(Run &run)
                                   "Необходими пособия",
                                   "Ход на урока"};
     for (int i = 1; i <= 9; ++i) {
-        Sydyrv_pla[size_t(i)] = mnu_Sydyrv_plan->addAction(QString::fromUtf8(info[i]));
+        Sydyrv_pla[size_t(i)] = ui::addEntry(mnu_Sydyrv_plan, QString::fromUtf8(info[i]));
         connect(Sydyrv_pla[size_t(i)], &QAction::triggered, this, [this, i] { Sydyrv_pla_Click(i); });
     }
-    awtor0 = menus()->addMenu(QStringLiteral("Автори"));
+    awtor0 = ui::addSubmenu(menus(), QStringLiteral("Автори"));
     const char *const authors[4] = {"", "Спонсор", "Автор на урока", "За програмата"};
     for (int i = 1; i <= 3; ++i) {
-        awtori[size_t(i)] = awtor0->addAction(QString::fromUtf8(authors[i]));
+        awtori[size_t(i)] = ui::addEntry(awtor0, QString::fromUtf8(authors[i]));
         connect(awtori[size_t(i)], &QAction::triggered, this, [this, i] { awtori_Click(i); });
     }
     connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
     connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
     connect(client(), &ui::ClientArea::resized, this, [this] { Form_Resize(); });
     connect(client(), &ui::ClientArea::pressed, this, &Zorvik::Form_MouseDown);
+    connect(client(), &ui::ClientArea::menuKey, this, [this] {
+        // From the keyboard the information menu opens at the content field's top left corner.
+        mnu_Sydyrv_plan->popup(Text_U[1]->mapToGlobal(QPoint(0, 0)));
+    });
 
     setInnerSize(kInnerWidth, kInnerHeight);
 }
@@ -208,6 +212,7 @@ void Zorvik::Init_Progress_Band() {
     Reset_Time_Bar(Band_Row);
     Band_Row = uint8_t(Band_Row + 2);
     lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row, innerSize().width(), Plan_Points);
+    m_bandsRunning = true;
 }
 
 // ---- Layout ----------------------------------------------------------------------------------------------
@@ -240,6 +245,29 @@ void Zorvik::Form_Resize() {
     const std::array<QWidget *, 21> controls = recordedControls();
     for (int r = 0; r < int(controls.size()); ++r)
         ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
+    redrawBands();
+}
+
+// The time bar and the plan band measured again for the window's new size and drawn at once where the
+// note-taking phase stands: the seconds left of the running entry, the entries completed.
+void Zorvik::redrawBands() {
+    if (!m_bandsRunning)
+        return;
+    const QSizeF inner = innerSize();
+    lesson::BandGeometry &g = Band_Geometry;
+    lesson::resetTimeBar(g, Layout_Table, Band_Row - 2, inner.height(), Band_Seconds);
+    const int pos = m_plan->selectedPosition() + 1;
+    if (Point_Seconds[0] != 0 && pos >= 1 && pos < int(Point_Seconds.size())) {
+        for (int s = Point_Seconds[size_t(pos)]; s < Band_Seconds; ++s)
+            lesson::advanceTimeBar(g);
+        applyBarGeometry();
+    }
+    const float passed = g.Points_Passed;
+    lesson::resetPlanBand(g, Layout_Table, Band_Row, inner.width(), Plan_Points);
+    while (g.Points_Passed < passed && lesson::advancePlanBand(g, Plan_Points)) {
+    }
+    if (g.Points_Passed > 0)
+        applyPlanBandGeometry();
 }
 
 // ---- Plan navigation -----------------------------------------------------------------------------------
@@ -375,9 +403,13 @@ void Zorvik::Advance_Plan_Band() {
     Label_U[1]->setToolTip(
         QStringLiteral(" Лявата (зелената) част представя какъв материал от плана е преминат, "
                        "а дясната (червената) оставащият "));
-    lesson::BandGeometry &g = Band_Geometry;
-    if (!lesson::advancePlanBand(g, Plan_Points))
+    if (!lesson::advancePlanBand(Band_Geometry, Plan_Points))
         return;
+    applyPlanBandGeometry();
+}
+
+void Zorvik::applyPlanBandGeometry() {
+    const lesson::BandGeometry &g = Band_Geometry;
     if (g.Red_Width == 0)
         Shape_Lenta[2]->hide();
     const QRectF red = ui::geometry(Shape_Lenta[2]), green = ui::geometry(Shape_Lenta[3]);
@@ -399,9 +431,11 @@ void Zorvik::mnu_Wyprosi_Click() {
     tasks.Timer_n->setEnabled(true);
     if (tasks.taskList()->selectedPosition() < 0) {
         tasks.taskList()->select(0);
-        m_state.setItem(2, QString::number(qMax(0, tasks.taskList()->selectedPosition())));
+        // The task whose clock runs is task 1 (its number, not its position "0", which would make the next
+        // showing of task 1 restart its clock).
+        m_state.setItem(2, QString::number(tasks.taskList()->selectedPosition() + 1));
     }
-    tasks.show();
+    tasks.showInPlaceOf(*this);
 }
 
 void Zorvik::awtori_Click(int index) {

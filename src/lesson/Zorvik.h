@@ -82,8 +82,11 @@ public:
 private:
     void showPlanPicture(int item);
     void applyBarGeometry();
+    void applyPlanBandGeometry();
+    void redrawBands();
 
     Run &m_run;
     ui::ListBox *m_plan;
     ui::ItemList m_state, m_codedPlan, m_version;
+    bool m_bandsRunning = false; // the start-up has set the bars up: a resize redraws them
 };

@@ -37,8 +37,8 @@ Run::~Run() {
 }
 
 void Run::start() {
-    zorvik().show();
-    zorvik().Form_Resize(); // the first showing is a size change too
+    zorvik().showMaximized(); // a lesson on a projector takes the whole screen
+    zorvik().Form_Resize();   // the first showing is a size change too
 }
 
 Zorvik &Run::zorvik() {

@@ -8,6 +8,7 @@
 #include "tasks/Zorvik_n.h"
 #include "ui/files.h"
 #include "ui/numbers.h"
+#include "ui/window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,8 +84,8 @@ void Apply_Config_Record(Run &run, const config::Config_Record &record, int k) {
         for (int j = 1; j <= offered; ++j)
             list.append(labels.item(j));
         if (list.count() < labels.count())
-            tasks.mnu_All_zadachi->setText(
-                QStringLiteral("+ %1 задачи").arg(labels.count() - list.count() - 1));
+            ui::setCaption(tasks.mnu_All_zadachi,
+                           QStringLiteral("+ %1 задачи").arg(labels.count() - list.count() - 1));
         break;
     }
     case 3:

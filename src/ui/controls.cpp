@@ -2,6 +2,7 @@
 
 #include "ui/colour.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -10,10 +11,37 @@ namespace ui {
 
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_quiet && row >= 0)
-            emit selected(row);
-    });
+    // Qt moves the current row and the selection one after the other, in either order (code: selection
+    // first; a mouse click: current row first). The handler runs once both stand on the new row, so that a
+    // handler which selects another row from inside (nested) leaves both where it put them.
+    connect(this, &QListWidget::currentRowChanged, this, &ListBox::report);
+    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::report);
+}
+
+void ListBox::report() {
+    const int row = currentRow();
+    const int chosen = row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+    const bool changed = chosen != m_chosen;
+    m_chosen = chosen;
+    if (changed && chosen >= 0 && !m_quiet)
+        emit selected(chosen);
+}
+
+void ListBox::focusInEvent(QFocusEvent *event) {
+    // Qt makes the first row current when a list without a current row gets the focus; that is no choice,
+    // so the list goes back to having none (the first arrow key then chooses the first row).
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid()) {
+        QScopedValueRollback quiet(m_quiet, true);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,
+                                                              const QEvent *event) const {
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    return flags & QItemSelectionModel::Deselect ? QItemSelectionModel::NoUpdate : flags; // Ctrl+click
 }
 
 QString ListBox::item(int k) const {
@@ -113,10 +141,14 @@ void PictureBox::paintEvent(QPaintEvent *) {
     painter.drawImage(QPoint(0, 0), m_image);
 }
 
+void PictureBox::mousePressEvent(QMouseEvent *event) {
+    event->accept(); // the box's own: a press on it is not one on the window's area
+}
+
 void PictureBox::mouseReleaseEvent(QMouseEvent *event) {
-    if (rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void ClientArea::resizeEvent(QResizeEvent *event) {
@@ -125,8 +157,17 @@ void ClientArea::resizeEvent(QResizeEvent *event) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent *event) {
-    emit pressed(event->button(), event->globalPosition().toPoint());
+    // A press that a control left unhandled comes here too; only the free area's own presses count.
+    if (!childAt(event->position().toPoint()))
+        emit pressed(event->button(), event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
+}
+
+void ClientArea::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit menuKey();
+    else
+        event->ignore();
 }
 
 Shape::Shape(QWidget *parent, int32_t colour) : QWidget(parent) {

@@ -13,7 +13,8 @@ namespace ui {
 
 // A visible list. Its selection handler (the selected signal) runs at once, inside the call, whenever the
 // selected position changes to an entry, by the user (mouse or keyboard) or by code; selecting the position
-// that is already selected runs nothing.
+// that is already selected runs nothing. Receiving the keyboard focus chooses nothing, and a selection once
+// made is never taken back by the user (only code clears it).
 class ListBox : public QListWidget, public Items {
     Q_OBJECT
 public:
@@ -30,9 +31,17 @@ public:
 signals:
     void selected(int position);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+
 private:
+    void report();
+
     bool m_sorted;
     bool m_quiet = false; // item operations move the current row without being a selection
+    int m_chosen = -1;    // the row both current and selected, as last seen
 };
 
 // A multi-line text box. Its text has CR LF line breaks at this edge, whatever the widget keeps inside.
@@ -66,10 +75,11 @@ public:
     QString imageKey() const { return m_key; } // which picture it shows; empty for none
 
 signals:
-    void clicked();
+    void clicked(); // an ordinary (left button) click
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -77,7 +87,8 @@ private:
     QString m_key;
 };
 
-// A window's client area: the controls stand on it; it reports its size changes and mouse presses.
+// A window's client area: the controls stand on it; it reports its size changes, mouse presses on its own
+// free area (never those on a control), and context menu requests from the keyboard.
 class ClientArea : public QWidget {
     Q_OBJECT
 public:
@@ -86,10 +97,12 @@ public:
 signals:
     void resized();
     void pressed(Qt::MouseButton button, QPoint globalPosition);
+    void menuKey();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 // A solid rectangle.

@@ -7,6 +7,26 @@
 
 namespace ui {
 
+QString literalCaption(const QString &caption) {
+    QString s = caption;
+    s.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return s;
+}
+
+QAction *addEntry(QWidget *menu, const QString &caption) {
+    auto *entry = new QAction(literalCaption(caption), menu);
+    menu->addAction(entry);
+    return entry;
+}
+
+QMenu *addSubmenu(QMenuBar *bar, const QString &caption) {
+    return bar->addMenu(literalCaption(caption));
+}
+
+void setCaption(QAction *entry, const QString &caption) {
+    entry->setText(literalCaption(caption));
+}
+
 Window::Window(const QString &objectName, const QString &caption, bool closable)
     : QWidget(nullptr, closable ? Qt::Window : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_closable(closable) {
@@ -29,6 +49,12 @@ void Window::setInnerSize(double width, double height) {
 
 QSizeF Window::innerSize() const {
     return ui::innerSize(m_client);
+}
+
+void Window::showInPlaceOf(const QWidget &other) {
+    setGeometry(other.normalGeometry().isValid() ? other.normalGeometry() : other.geometry());
+    setWindowState(other.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    show();
 }
 
 void Window::closeEvent(QCloseEvent *event) {

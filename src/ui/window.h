@@ -3,10 +3,19 @@
 // twips. The windows' inner size is the client area's.
 #include "ui/controls.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
 namespace ui {
+
+// A caption shown exactly as it stands: Qt reads "&" in menu captions as a shortcut marker.
+QString literalCaption(const QString &caption);
+// A menu entry (of a menu bar or a menu) with a caption shown as it stands.
+QAction *addEntry(QWidget *menu, const QString &caption);
+QMenu *addSubmenu(QMenuBar *bar, const QString &caption);
+void setCaption(QAction *entry, const QString &caption);
 
 class Window : public QWidget {
     Q_OBJECT
@@ -18,6 +27,8 @@ public:
     // Sets the client area's size in twips (the window grows by its frame and menu bar).
     void setInnerSize(double width, double height);
     QSizeF innerSize() const;
+    // Shows this window in the other's place: its position, size and state (maximized or not).
+    void showInPlaceOf(const QWidget &other);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

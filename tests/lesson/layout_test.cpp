@@ -1,6 +1,7 @@
 #include "appearance/layout.h"
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
+#include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/twips.h"
 
@@ -52,7 +53,7 @@ TEST_F(Layout, RecordsTheControlsInTheirOrderAtTheDefinedSize) {
 }
 
 TEST_F(Layout, ShowingAtTheDefinedSizeKeepsEveryControlInPlace) {
-    f.start().start();
+    f.start().zorvik().show();
     QApplication::processEvents();
     Zorvik &z = lesson();
     ASSERT_EQ(z.innerSize(), QSizeF(11880, 8190));
@@ -90,9 +91,15 @@ TEST_F(Layout, TheHiddenTasksWindowFollowsTheLessonWindow) {
     expectNear(ui::geometry(tasks.Text_Un[0]), QRectF(480, 12300, 11050, 3000), "answer field", 2);
     expectNear(ui::geometry(tasks.Picture_Un[0]), QRectF(480, 100, 3300, 5160), "illustration", 13);
     expectNear(ui::geometry(tasks.taskList()), QRectF(480, 5300, 1125, 1830), "task list", 16);
-    // Resizing the tasks window itself moves nothing.
-    tasks.client()->resize(300, 200);
+    // Resizing the tasks window itself moves nothing. Shown, so that its resize really happens now.
+    tasks.show();
+    QApplication::processEvents();
+    const QSize before = tasks.client()->size();
+    tasks.resize(tasks.width() / 2, tasks.height() / 3);
+    QApplication::processEvents();
+    ASSERT_NE(tasks.client()->size(), before);
     expectNear(ui::geometry(tasks.Text_Un[0]), QRectF(480, 12300, 11050, 3000), "answer field", 2);
+    tasks.hide();
 }
 
 TEST_F(Layout, AResizeBeforeTheTableIsFilledMovesNothing) {
@@ -105,19 +112,41 @@ TEST_F(Layout, AResizeBeforeTheTableIsFilledMovesNothing) {
     EXPECT_EQ(ui::geometry(z.Text_U[0]), QRectF(1150, 160, 10000, 900));
 }
 
-TEST_F(Layout, AResizeDuringARunningEntryRestoresTheBarUntilTheNextSecond) {
+// A resize measures the time bar and the plan band again and draws them where the note-taking phase stands.
+TEST_F(Layout, AResizeRedrawsTheBarsAtTheirRunningState) {
     ::Run &run = f.create();
-    testing_support::setSwitches(run, {{10, 1}, {13, 1}, {17, 1}});
+    testing_support::setSwitches(run, {{10, 1}, {13, 1}, {17, 1}, {19, 1}});
+    run.zorvik_Glos().Wremena[2]->setItem(1, QStringLiteral("20"));
     Zorvik &z = f.start().zorvik();
-    z.shownPlan()->select(0);
-    for (int i = 0; i < 20; ++i)
-        z.Timer1_Timer();
-    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 4000);
-    resizeInner(11880, 8190 * 2);
-    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 10000);
-    for (int i = 0; i < 10; ++i)
-        z.Timer1_Timer();
-    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 3500); // the running geometry again
+    auto seconds = [&](int n) {
+        for (int i = 0; i < 10 * n; ++i)
+            z.Timer1_Timer();
+    };
+    z.shownPlan()->select(0); // 20 seconds on a 5000-twip bar: 250 a second
+    seconds(2);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 4500);
+
+    resizeInner(23760, 16380); // mid-entry: 18 of 20 seconds left on a bar twice as high
+    expectNear(ui::geometry(z.Shape_Lenta[0]), QRectF(23000, 990, 390, 9000), "time left", 17);
+    expectNear(ui::geometry(z.Shape_Lenta[1]), QRectF(23000, 11000 - 1000, 390, 30 + 1000), "time used", 18);
+    seconds(1); // the next second goes on from there, at the new step
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 8500);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[1]).top(), 11000 - 1500);
+
+    seconds(17); // entry 1 completed: the band has its first step, at the doubled width
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[3]).width(), 30 + 7333);
+    expectNear(ui::geometry(z.Shape_Lenta[2]), QRectF(720 + 7333, 14400, 22000 - 7333, 390), "red part", 19);
+    for (int entry = 2; entry <= 3; ++entry) {
+        z.shownPlan()->select(entry - 1);
+        seconds(entry == 2 ? 12 : 14);
+    }
+    ASSERT_EQ(z.Point_Done[0], 0);
+    EXPECT_TRUE(z.Shape_Lenta[2]->isHidden());
+
+    resizeInner(11880, 8190); // after the last entry: the band is all green, at the defined size
+    EXPECT_TRUE(z.Shape_Lenta[2]->isHidden());
+    expectNear(ui::geometry(z.Shape_Lenta[3]), QRectF(360, 7200, 15 + 3 * 3666, 195), "green part", 20);
+    EXPECT_EQ(ui::geometry(z.Shape_Lenta[0]).height(), 5000 - 14 * 357); // as the entry ended at this size
 }
 
 } // namespace

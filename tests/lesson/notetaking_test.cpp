@@ -140,15 +140,20 @@ TEST_F(NoteTaking, ReChoosingACompletedEntryHidesTheBarAndFreesTheList) {
 
 TEST_F(NoteTaking, TheTimeStandsWhileTheClockIsStopped) {
     Zorvik &z = startWith({{13, 1}, {16, 1}, {17, 1}});
+    auto clockSeconds = [&](int n) { // through the clock: a stopped clock reaches no handler
+        for (int i = 0; i < 10 * n; ++i)
+            z.Timer1->tick();
+    };
     choose(1);
-    seconds(2);
+    clockSeconds(2);
+    EXPECT_EQ(z.Point_Seconds[1], 8);
     z.mnu_Wyprosi_Click();
-    EXPECT_FALSE(z.Timer1->isEnabled());
-    EXPECT_TRUE(f.run().zorvik_n().Timer_n->isEnabled());
+    clockSeconds(5);
     EXPECT_EQ(z.Point_Seconds[1], 8);
+    EXPECT_EQ(z.Tick_Count, 20);
     f.run().zorvik_n().mnu_IzhodN_Click();
-    EXPECT_TRUE(z.Timer1->isEnabled());
-    EXPECT_EQ(z.Point_Seconds[1], 8);
+    clockSeconds(1);
+    EXPECT_EQ(z.Point_Seconds[1], 7);
 }
 
 TEST(BandGeometry, OnePlanEntryStepsTheWholeWidthAndNoEntriesNeverDivide) {
@@ -189,9 +194,10 @@ protected:
 TEST(NoteTakingScreen, ATickThatChangesNothingRepaintsNothing) {
     RunFixture f;
     setSwitches(f.create(), {{10, 1}, {13, 1}, {17, 1}});
-    f.start().start();
-    Zorvik &z = f.run().zorvik();
-    QApplication::processEvents();
+    Zorvik &z = f.start().zorvik();
+    z.show();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
     PaintCounter counter(&z);
     for (int i = 0; i < 30; ++i)
         z.Timer1_Timer(); // nothing chosen: nothing timed
