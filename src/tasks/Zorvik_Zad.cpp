@@ -40,6 +40,11 @@ void Zorvik_Zad::Form_Load() {
     Layout_Sheet();
 }
 
+const ui::ItemList &Zorvik_Zad::rowsOf(int task) const {
+    static const ui::ItemList none;
+    return task >= 1 && task < int(Uslowie_L.size()) ? Uslowie_L[size_t(task)] : none;
+}
+
 void Zorvik_Zad::Layout_Sheet() {
     const double b = ui::toInt16(4 * ui::geometry(List_font).height());
     const double outerWidth = ui::toTwips(width()), outerHeight = ui::toTwips(height());

@@ -17,6 +17,8 @@ public:
 
     std::array<ui::ItemList, 36> Uslowie_L; // 0 task count and labels; t the rows of task t
     std::array<ui::ItemList, 3> Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row
+    // The rows of task t (an empty list for a number that names no task).
+    const ui::ItemList &rowsOf(int task) const;
 
     ui::ListBox *List_font;  // font sizes 10, 12, ... 40
     ui::TextBox *Obsho_Pole; // the enlarged text

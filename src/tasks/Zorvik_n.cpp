@@ -1,12 +1,20 @@
 #include "tasks/Zorvik_n.h"
 
+#include "content/Zorvik_Gra.h"
+#include "content/lookup.h"
 #include "lesson/Zorvik.h"
 #include "startup/Run.h"
 #include "startup/messages.h"
 #include "startup/switches.h"
+#include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Zad.h"
 #include "ui/colour.h"
+#include "ui/cp1251.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -105,19 +113,23 @@ Zorvik_n::Zorvik_n(Run &run)
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
     Chasownik_Label[0]->setToolTip(QStringLiteral(" Оставащо време "));
+    Chasownik_Label[0]->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
+    Chasownik_Label[0]->setAlignment(Qt::AlignCenter);
+    ui::setBackColour(Chasownik_Label[0], ui::systemColour(15));
+    ui::setForeColour(Chasownik_Label[0], ui::systemColour(8));
     ui::move(Chasownik_Label[0], 480, 3750, 1095, 375);
     Timer_n = new ui::Clock(this, [this] { Timer_n_Timer(); });
 
-    mnu_IzhodN = menus()->addAction(QStringLiteral("Връщане към урока"));
-    mnu_Tip_Wid = menus()->addAction(QStringLiteral("Ниво/Вид на задачи"));
-    mnu_Pylen_Ekran = menus()->addAction(QStringLiteral("Фокус"));
-    mnu_All_zadachi = menus()->addAction(QStringLiteral("Допълнително"));
+    mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
+    mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
+    mnu_Pylen_Ekran = ui::addEntry(menus(), QStringLiteral("Фокус"));
+    mnu_All_zadachi = ui::addEntry(menus(), QStringLiteral("Допълнително"));
     mnu_All_zadachi->setEnabled(false);
-    zap_resheshenie = menus()->addMenu(QStringLiteral("Запис"));
-    mnu_ZapReshen[1] = zap_resheshenie->addAction(QStringLiteral("Запис условие+решение"));
+    zap_resheshenie = ui::addSubmenu(menus(), QStringLiteral("Запис"));
+    mnu_ZapReshen[1] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис условие+решение"));
     mnu_ZapReshen[1]->setVisible(false);
-    mnu_ZapReshen[2] = zap_resheshenie->addAction(QStringLiteral("Запис само решение"));
-    mnu_ZapReshen[3] = zap_resheshenie->addAction(QStringLiteral("Решение на автора"));
+    mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
+    mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
 
     setInnerSize(11880, 8190);
@@ -147,7 +159,76 @@ QString Zorvik_n::Greska_Otgowor2(int code) {
     return startup::ask(m_run.asker(), startup::tasksMessage(code));
 }
 
-void Zorvik_n::List_Un_Click(int) {}
+// ---- Terms and tasks ------------------------------------------------------------------------------------
+
+void Zorvik_n::List_Un_Click(int index) {
+    if (index == 0) {
+        const Zorvik_Glos &glos = m_run.zorvik_Glos();
+        const int position = m_terms->selectedPosition();
+        m_run.zorvik().List_Ur[1]->setItem(1, QString::number(position));
+        const int i = content::termIndexFor(glos.glos_All[0], m_terms->item(position));
+        if (i >= 0 && i <= UINT8_MAX) {
+            Text_Un[1]->setText(i < int(glos.Glos.size()) ? glos.Glos[size_t(i)] : QString());
+            Current_Term = uint8_t(i);
+        }
+        Picture_Kind = 0;
+        Show_Illustration(Current_Term);
+        return;
+    }
+    if (index != 1)
+        return;
+    const int16_t d = selectedTask() == Current_Task ? 1 : Confirm_Task_Change();
+    if (d < 1) {
+        m_tasks->select(0);
+        Current_Task = 1;
+        m_run.zorvik().List_Ur[1]->setItem(2, QStringLiteral("1"));
+    }
+    if (ui::Val(m_run.zorvik_Glos().Wremena[1]->item(selectedTask())) > 0)
+        Text_Un[0]->setReadOnly(false);
+    Show_Task();
+}
+
+int16_t Zorvik_n::Confirm_Task_Change() {
+    Timer_n->setEnabled(false); // the clock waits for the answer
+    int16_t r = 1;
+    if (Greska_Otgowor2(2) == QLatin1String("No")) {
+        r = int16_t(Current_Task < 1 ? 0 : Current_Task - 1);
+        m_tasks->select(r); // shows the task on screen again
+    }
+    Timer_n->setEnabled(true);
+    return r;
+}
+
+void Zorvik_n::Show_Task() {
+    const int a = selectedTask();
+    Zorvik_Glos &glos = m_run.zorvik_Glos();
+    ui::Items &state = *m_run.zorvik().List_Ur[1];
+    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1 &&
+        Greska_Otgowor2(3) != QLatin1String("Yes")) {
+        m_tasks->select(Current_Task - 1);
+        return;
+    }
+    m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
+    if (ui::toInt32(ui::Val(state.item(2))) != a) {
+        Chasownik_Label[0]->setText(QString());
+        Set_Task_Times(1);
+    }
+    Current_Task = int16_t(a);
+    state.setItem(2, QString::number(a));
+    for (int i = 2; i <= 4; ++i)
+        Text_Un[size_t(i)]->setText(QString());
+    Picture_Kind = 1;
+    Show_Illustration(int16_t(a));
+
+    const Zorvik_Zad &zad = m_run.zorvik_Zad();
+    const content::TaskRows rows = content::taskRows(zad.Redowe_L[1], zad.Redowe_L[2], a);
+    const ui::ItemList &lines = zad.rowsOf(a);
+    QString condition;
+    for (int i = rows.conditionFirst; i <= rows.solutionFirst - 1; ++i)
+        condition += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
+    Text_Un[2]->setText(condition);
+    Text_Un[0]->setText(m_answers.item(a));
+}
 
 void Zorvik_n::Text_Un_GotFocus(int index) {
     const int32_t others = ui::toInt32(ui::Val(m_appearance.item(7)));
@@ -156,14 +237,121 @@ void Zorvik_n::Text_Un_GotFocus(int index) {
     Focus_Box = uint8_t(index);
 }
 
-void Zorvik_n::Timer_n_Timer() {}
+QString Zorvik_n::Fn_Decrypt(const QString &Tekst_za_dekodirane) {
+    constexpr int P = 11, Q = 5; // the key stream: P values from Q + 1, wrapping to Q
+    if (Config_Switch(31) < 1 || Tekst_za_dekodirane.isEmpty())
+        return Tekst_za_dekodirane;
+    QString reversed = Tekst_za_dekodirane;
+    std::reverse(reversed.begin(), reversed.end());
+    reversed.chop(1); // the stored row's first character
+    QByteArray bytes = ui::toCp1251(reversed);
+    int k = 0;
+    for (char &b : bytes) {
+        k = (k + 1) % P;
+        b = char(uchar(b) ^ uchar(k + Q));
+    }
+    return ui::fromCp1251(bytes);
+}
+
+// ---- The task clock ------------------------------------------------------------------------------------
+
+void Zorvik_n::Timer_n_Timer() {
+    const int n = selectedTask();
+    if (n < 1 || !Text_Un[3]->text().isEmpty())
+        return;
+    if (Text_Un[0]->isReadOnly()) {
+        Time_Left = 0;
+        Chasownik_Label[0]->setText(QString());
+        Show_Hint();
+        Show_Solution();
+        return;
+    }
+    if (Time_Left <= 0) {
+        Task_Time_Out();
+        return;
+    }
+    Zorvik_Glos &glos = m_run.zorvik_Glos();
+    Time_Left -= 0.1;
+    // The last counting tick may leave a rounding error below 0: the clock never shows "-1".
+    Chasownik_Label[0]->setText(QString::number(qint64(qMax(0.0, std::floor(Time_Left)))));
+    Set_Task_Times(2);
+    const double elapsed = ui::Val(glos.Wremena[1]->item(n)) - Time_Left;
+    if (ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0 && elapsed - Hint_Time > -1) {
+        Show_Hint();
+        glos.Wremena[0]->setItem(n, QStringLiteral("0"));
+    }
+}
+
+double Zorvik_n::Level_Factor(int task) const {
+    const double level = ui::Val(m_run.zorvik_Glos().Wremena[4]->item(task));
+    return level > 2 ? 1000 : level > 1 ? 10 : 1;
+}
+
+void Zorvik_n::Set_Task_Times(uint8_t mode) {
+    const int n = selectedTask();
+    const Zorvik_Glos &glos = m_run.zorvik_Glos();
+    if (mode == 1)
+        Time_Left = Level_Factor(n) * ui::Val(glos.Wremena[1]->item(n));
+    else if (mode == 2)
+        Hint_Time = Level_Factor(n) * ui::Val(glos.Wremena[0]->item(n));
+}
+
+void Zorvik_n::Show_Hint() {
+    if (!Text_Un[4]->text().isEmpty())
+        return;
+    const ui::ItemList &lines = m_run.zorvik_Zad().rowsOf(selectedTask());
+    const QString hint = lines.item(Config_Switch(31) > 0 ? 1 : 0);
+    Text_Un[4]->setText(QStringLiteral("Имате достъп до допълнително упътване за въпроса\r\n\r\n") +
+                        Fn_Decrypt(hint));
+}
+
+void Zorvik_n::Show_Solution() {
+    if (!Text_Un[0]->isReadOnly())
+        return;
+    const int n = selectedTask();
+    // Switch 6 withholds the author's solutions of the tasks after the first on every path, also when a
+    // task is shown already locked.
+    if (Config_Switch(6) < 1 && n > 1) {
+        Text_Un[3]->setText(QStringLiteral("Нямате достъп за раглеждане на решението!"));
+        return;
+    }
+    const ui::ItemList &lines = m_run.zorvik_Zad().rowsOf(n);
+    QString solution;
+    for (int i = ui::toInt16(ui::Val(m_run.zorvik_Zad().Redowe_L[2].item(n))); i <= lines.count() - 1; ++i)
+        solution += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
+    Text_Un[3]->setText(solution);
+    Picture_Kind = 2;
+    Show_Illustration(int16_t(n));
+}
+
+void Zorvik_n::Task_Time_Out() {
+    Text_Un[0]->setReadOnly(true);
+    const int n = selectedTask();
+    Zorvik_Glos &glos = m_run.zorvik_Glos();
+    glos.Wremena[1]->setItem(n, QStringLiteral("0"));
+    glos.Wremena[0]->setItem(n, QStringLiteral("0"));
+    Show_Solution(); // the author's solution, or the refusal where switch 6 withholds it
+}
+
+void Zorvik_n::Show_Illustration(int16_t i) {
+    const Zorvik_Gra &gra = m_run.zorvik_Gra();
+    const double v = ui::Val(gra.Spi_GR[size_t(qBound(0, Picture_Kind, 3))].item(i));
+    const content::Picture *picture = &gra.Grafika_W[1];
+    const int n = ui::toInt16(v);
+    if (ui::Int(v) >= 1 && n < int(gra.Grafika_G.size()))
+        picture = &gra.Grafika_G[size_t(n)];
+    Picture_Un[0]->setImage(picture->image(), picture->imageKey);
+}
+
+// ---- Back to the lesson --------------------------------------------------------------------------------
 
 void Zorvik_n::mnu_IzhodN_Click() {
-    const int n = m_tasks->selectedPosition() + 1;
+    const int n = selectedTask();
     m_answers.setItem(n, Text_Un[0]->text());
-    m_run.zorvik().List_Ur[1]->setItem(2, QString::number(n));
+    Zorvik &lesson = m_run.zorvik();
+    lesson.List_Ur[1]->setItem(2, QString::number(n));
     Timer_n->setEnabled(false);
-    m_run.zorvik().Timer1->setEnabled(true);
-    m_run.zorvik().show();
+    lesson.Timer1->setEnabled(true);
+    lesson.show();
     hide();
 }

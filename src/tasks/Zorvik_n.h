@@ -1,5 +1,6 @@
 #pragma once
-// The tasks and dictionary window.
+// The tasks and dictionary window: the glossary terms with their definitions, the tasks with their
+// conditions, hints and the author's solutions, the answer typed for each task and the task clock.
 #include "ui/clock.h"
 #include "ui/controls.h"
 #include "ui/items.h"
@@ -21,10 +22,24 @@ public:
 
     double Config_Switch(int k) const; // switch k of this window's switch list
     QString Greska_Otgowor2(int code); // message of this window's catalogue: "Yes" or "No"
-    void List_Un_Click(int index);     // a list's selection changed (0 terms, 1 tasks)
-    void Text_Un_GotFocus(int index);  // focus colouring
-    void Timer_n_Timer();              // task clock tick, every 100 ms
-    void mnu_IzhodN_Click();           // "Връщане към урока"
+    QString Fn_Decrypt(const QString &Tekst_za_dekodirane); // a stored task row as it is shown
+
+    // Terms and tasks.
+    void List_Un_Click(int index);    // a list's selection changed (0 terms, 1 tasks)
+    void Text_Un_GotFocus(int index); // focus colouring
+    int16_t Confirm_Task_Change();    // asks before leaving the task on screen; below 1: stay
+    void Show_Task();                 // the task selected in the task list
+
+    // The task clock.
+    void Timer_n_Timer(); // every 100 ms
+    void Set_Task_Times(uint8_t mode);
+    double Level_Factor(int task) const; // 1, 10 or 1000 by the task's level
+    void Show_Hint();
+    void Show_Solution();
+    void Task_Time_Out();
+    void Show_Illustration(int16_t i); // the picture of item i of the index list of Picture_Kind
+
+    void mnu_IzhodN_Click(); // "Връщане към урока"
 
     // 0 terms, 1 tasks (visible); 2 appearance, 3 answers, 4 switches (hidden working lists)
     std::array<ui::Items *, 5> List_Un{};
@@ -45,9 +60,12 @@ public:
     uint8_t Focus_Box = 0;    // Text_Un box that last received focus
     int Picture_Kind = 0;     // 0 term, 1 task, 2 author's solution
     double Time_Left = 0;     // seconds left on the task clock
-    double Hint_Time = 0;
+    double Hint_Time = 0;     // the hint threshold of the task shown
 
 private:
+    int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
+    void showSolutionRows(int task);
+
     Run &m_run;
     ui::ListBox *m_terms;
     ui::ListBox *m_tasks;
