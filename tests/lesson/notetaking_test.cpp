@@ -2,6 +2,7 @@
 #include "lesson/Zorvik.h"
 #include "lesson/band.h"
 #include "lesson_fixture.h"
+#include "paint_counter.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/twips.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+using testing_support::PaintCounter;
 using testing_support::RunFixture;
 using testing_support::setSwitches;
 
@@ -171,25 +173,6 @@ TEST(BandGeometry, OnePlanEntryStepsTheWholeWidthAndNoEntriesNeverDivide) {
 } // namespace
 
 namespace {
-
-// Counts the paint events of a window and its controls.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *window) {
-        window->installEventFilter(this);
-        for (QWidget *w : window->findChildren<QWidget *>())
-            w->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
 
 TEST(NoteTakingScreen, ATickThatChangesNothingRepaintsNothing) {
     RunFixture f;

@@ -14,6 +14,13 @@ struct ConfigBuilder {
         records[0].Task_Values[size_t(k - 1)] = value;
         return *this;
     }
+    // Task n's level, hint time base and time limit base.
+    ConfigBuilder &task(int n, int16_t level, int16_t hint, int16_t limit) {
+        records[1].Task_Values[size_t(n - 1)] = level;
+        records[2].Task_Values[size_t(n - 1)] = hint;
+        records[3].Task_Values[size_t(n - 1)] = limit;
+        return *this;
+    }
     config::Config_Record &record(int k) { return records[size_t(k - 1)]; }
     QByteArray bytes() const;
 

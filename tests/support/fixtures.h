@@ -8,7 +8,13 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// GoogleTest prints texts readably.
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testing_support {
 
