@@ -185,17 +185,17 @@ TEST_F(TaskList, AnAnswerTypedInTheWindowIsKeptAcrossTheLesson) {
     ASSERT_TRUE(n.isVisible());
     QApplication::setActiveWindow(&n);
     n.Text_Un[0]->setFocus();
-    QTest::keyClicks(n.Text_Un[0], QStringLiteral("брой = 0"));
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("count = 0"));
     QTest::keyClick(n.Text_Un[0], Qt::Key_Return);
-    QTest::keyClicks(n.Text_Un[0], QStringLiteral("while (брой < 10)"));
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("while (count < 10)"));
     n.mnu_IzhodN->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(lesson.isVisible());
     EXPECT_FALSE(n.isVisible());
-    EXPECT_EQ(n.List_Un[3]->item(1), QStringLiteral("брой = 0\r\nwhile (брой < 10)"));
+    EXPECT_EQ(n.List_Un[3]->item(1), QStringLiteral("count = 0\r\nwhile (count < 10)"));
     lesson.mnu_Wyprosi->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("брой = 0\r\nwhile (брой < 10)"));
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("count = 0\r\nwhile (count < 10)"));
     EXPECT_TRUE(f.asker.shown.empty());
 }
 
