@@ -28,7 +28,11 @@ void setCaption(QAction *entry, const QString &caption) {
 }
 
 Window::Window(const QString &objectName, const QString &caption, bool closable)
-    : QWidget(nullptr, closable ? Qt::Window : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // Without a close box. On X11, Qt asks the window manager for every function (close included) unless
+    // the frame has at least one button, so the working windows keep their maximize box.
+    : QWidget(nullptr, closable ? Qt::Window
+                                : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowMaximizeButtonHint),
       m_closable(closable) {
     setObjectName(objectName);
     setWindowTitle(caption);
