@@ -421,8 +421,10 @@ void Zorvik::Capture_Appearance() {
     appearance.setItem(7, QString::number(ui::backColour(Text_U[0])));
     appearance.setItem(15, QString::number(ui::backColour(Label_U[3])));
     Cwiat &dialog = m_run.cwiat(); // a new dialog loads from the list now
+    const bool wasOpen = dialog.isVisible();
     dialog.show();
-    dialog.raise();
+    if (wasOpen)
+        dialog.raise(); // it may stand behind the lesson window
 }
 
 void Zorvik::awtori_Click(int index) {
