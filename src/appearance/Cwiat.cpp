@@ -114,6 +114,7 @@ Cwiat::Cwiat(Run &run)
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         option->setFont(dialogFont());
         option->setToolTip(QString::fromUtf8(optionTips[i]));
+        option->setBackgroundRole(QPalette::Window); // its colour fills the area round the indicator
         ui::move(option, 3860, kRowTops[i], 345, 285);
         connect(option, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[size_t(i)] = option;

@@ -122,6 +122,10 @@ TEST_F(Dialog, OpensOnTheStartAppearanceWithTheSystemTextColourSplit) {
     const int32_t options[4] = {128, 32768, ui::systemColour(8), 192};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ui::backColour(c.Option1[size_t(i)]), options[i]) << i;
+    // Drawn round the indicator, which stays as it is.
+    const QImage option = c.Option1[1]->grab().toImage();
+    EXPECT_EQ(option.pixelColor(option.width() - 1, 0), QColor(0, 128, 0));
+    EXPECT_NE(option.pixelColor(option.width() / 2, option.height() / 2), QColor(0, 128, 0));
     EXPECT_EQ(ui::backColour(c.Text_Cv[0]), 32768);
     EXPECT_EQ(ui::foreColour(c.Text_Cv[0]), ui::systemColour(8));
     // The system colour reaches the palette as the platform's text colour.
