@@ -20,8 +20,8 @@ class Cwiat : public ui::Window {
 public:
     explicit Cwiat(Run &run);
 
-    void Form_Load();
-    void Fill_Font_List();
+    void Form_Load();                 // builds the dialog's state from the appearance list
+    void Fill_Font_List();            // the screen's fonts, sorted; selects the dialog's own font
     void Opredeli_cwqt();             // determine colours: previews the four colours, writes their components
     void cwetowe_RGB(int32_t colour); // colours: splits a colour into Red_Part, Green_Part, Blue_Part
     void Otdelni_Update();            // separate update: value labels, preview, swatch and read-out
@@ -29,7 +29,7 @@ public:
     void Slider1_Scroll(int index);   // the user moved slider 0 red, 1 green, 2 blue
     void List_font_Click(int index);  // a selection in list 0 fonts, 1 sizes
     void mnu_zapis_Click();           // "Запис": applies the appearance to the windows and closes
-    void mnu_Otkaz_Click();           // "Отказ": closes without applying
+    void mnu_Otkaz_Click();           // "Отказ": closes without applying, the list as it was at opening
     void mnu_Danni_Click();           // "Danni": hidden, does nothing
 
     // Whether the dialog has been closed; a closed dialog is discarded and the next opening makes a new one.
