@@ -1,5 +1,6 @@
 #include "lesson/Zorvik.h"
 
+#include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
@@ -155,6 +156,7 @@ Zorvik::Zorvik(Run &run)
     }
     connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
     connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
+    connect(mnu_Cwqt, &QAction::triggered, this, [this] { mnu_Cwqt_Click(); });
     connect(client(), &ui::ClientArea::resized, this, [this] { Form_Resize(); });
     connect(client(), &ui::ClientArea::pressed, this, &Zorvik::Form_MouseDown);
     connect(client(), &ui::ClientArea::menuKey, this, [this] {
@@ -436,6 +438,27 @@ void Zorvik::mnu_Wyprosi_Click() {
         m_state.setItem(2, QString::number(tasks.taskList()->selectedPosition() + 1));
     }
     tasks.showInPlaceOf(*this);
+}
+
+void Zorvik::mnu_Cwqt_Click() {
+    Capture_Appearance();
+    m_run.cwiat().show(); // already shown: nothing changes
+}
+
+void Zorvik::Capture_Appearance() {
+    ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
+    const QFont topic = Text_U[0]->font();
+    appearance.setItem(1, topic.family());
+    appearance.setItem(2, QString::number(topic.pointSizeF()));
+    appearance.setItem(3, QString::number(ui::backColour(client())));
+    appearance.setItem(11, QString::number(ui::foreColour(Text_U[0])));
+    appearance.setItem(7, QString::number(ui::backColour(Text_U[0])));
+    appearance.setItem(15, QString::number(ui::backColour(Label_U[3])));
+    Cwiat &dialog = m_run.cwiat(); // a new dialog loads from the list now
+    const bool wasOpen = dialog.isVisible();
+    dialog.show();
+    if (wasOpen)
+        dialog.raise(); // it may stand behind the lesson window
 }
 
 void Zorvik::awtori_Click(int index) {

@@ -43,6 +43,8 @@ public:
     // Menus.
     void Izhod_Click();
     void mnu_Wyprosi_Click();
+    void mnu_Cwqt_Click();     // "Цвят/шрифт"
+    void Capture_Appearance(); // the appearance in force into the appearance list; shows the dialog
     void awtori_Click(int index);
     void Form_MouseDown(Qt::MouseButton button, QPoint globalPosition);
 

@@ -1,5 +1,6 @@
 #include "startup/Run.h"
 
+#include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
 #include "lesson/Zorvik.h"
@@ -29,6 +30,7 @@ Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
 }
 
 Run::~Run() {
+    delete m_cwiat.data();
     delete m_zorvik_Gra.data();
     delete m_zorvik_Glos.data();
     delete m_zorvik_Zad.data();
@@ -75,6 +77,14 @@ Zorvik_Gra &Run::zorvik_Gra() {
     if (!m_zorvik_Gra)
         m_zorvik_Gra = new Zorvik_Gra(*this);
     return *m_zorvik_Gra;
+}
+
+Cwiat &Run::cwiat() {
+    if (!m_cwiat || m_cwiat->isClosed()) {
+        m_cwiat = new Cwiat(*this);
+        m_cwiat->Form_Load();
+    }
+    return *m_cwiat;
 }
 
 Zorvik_Dis &Run::zorvik_Dis() {

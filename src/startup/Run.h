@@ -18,6 +18,7 @@ class Zorvik_Zad;
 class Zorvik_Glos;
 class Zorvik_Gra;
 class Zorvik_Dis;
+class Cwiat;
 
 // What the machine and the person supply to a run; tests give their own.
 struct RunEnvironment {
@@ -44,6 +45,7 @@ public:
     Zorvik_Glos &zorvik_Glos();
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
+    Cwiat &cwiat(); // the colour and font dialog; a closed one is made again
 
     const content::LessonData &lesson() const { return *m_env.lesson; }
     std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
@@ -66,4 +68,5 @@ private:
     QPointer<Zorvik_Zad> m_zorvik_Zad;
     QPointer<Zorvik_Glos> m_zorvik_Glos;
     QPointer<Zorvik_Gra> m_zorvik_Gra;
+    QPointer<Cwiat> m_cwiat;
 };

@@ -34,9 +34,9 @@ void Zorvik_Zad::Form_Load() {
     font.setPointSizeF(ui::Val(List_font->item(entry)));
     Obsho_Pole->setFont(font);
     const ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
-    ui::setBackColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(7))));
-    ui::setForeColour(Obsho_Pole, ui::toInt32(ui::Val(appearance.item(11))));
-    ui::setAreaColour(this, ui::toInt32(ui::Val(appearance.item(3))));
+    ui::setBackColour(Obsho_Pole, ui::colourItem(appearance, 7));
+    ui::setForeColour(Obsho_Pole, ui::colourItem(appearance, 11));
+    ui::setAreaColour(this, ui::colourItem(appearance, 3));
     Layout_Sheet();
 }
 

@@ -231,7 +231,7 @@ void Zorvik_n::Show_Task() {
 }
 
 void Zorvik_n::Text_Un_GotFocus(int index) {
-    const int32_t others = ui::toInt32(ui::Val(m_appearance.item(7)));
+    const int32_t others = ui::colourItem(m_appearance, 7);
     for (int i = 0; i < 5; ++i)
         ui::setBackColour(Text_Un[size_t(i)], i == index ? ui::rgb(125, 110, 105) : others);
     Focus_Box = uint8_t(index);

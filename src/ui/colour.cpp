@@ -1,5 +1,8 @@
 #include "ui/colour.h"
 
+#include "ui/items.h"
+#include "ui/numbers.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QVariant>
@@ -58,6 +61,10 @@ QColor toQColor(int32_t value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+int32_t colourItem(const Items &list, int k) {
+    return toInt32(Val(list.item(k)));
+}
+
 // Keeps the colour value beside the control and paints the given palette roles with it.
 static void paint(QWidget *control, const char *property, int32_t value,
                   std::initializer_list<QPalette::ColorRole> roles) {
@@ -71,7 +78,7 @@ static void paint(QWidget *control, const char *property, int32_t value,
 
 void setBackColour(QWidget *control, int32_t value) {
     paint(control, kBack, value, {QPalette::Window, QPalette::Base, QPalette::Button});
-    control->setAutoFillBackground(true);
+    control->setAutoFillBackground(!control->testAttribute(Qt::WA_TranslucentBackground));
 }
 
 void setAreaColour(QWidget *area, int32_t value) {

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace ui {
 
+class Items;
+
 constexpr int32_t rgb(int red, int green, int blue) {
     return red + 256 * green + 65536 * blue;
 }
@@ -17,7 +19,11 @@ constexpr int32_t systemColour(int index) {
 
 QColor toQColor(int32_t value);
 
-// Background and text colour of a control (through its palette).
+// A colour item of a list (the appearance list keeps its colours as decimal text).
+int32_t colourItem(const Items &list, int k);
+
+// Background and text colour of a control (through its palette). A transparent control keeps the value
+// but goes on showing what lies under it.
 void setBackColour(QWidget *control, int32_t value);
 // Background of a window's area only: the controls on it keep their own backgrounds.
 void setAreaColour(QWidget *area, int32_t value);

@@ -42,7 +42,8 @@ QStringList itemsOf(const ui::Items &list) {
 }
 
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (message.contains(QLatin1String("propagateSizeHints")))
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        message.contains(QLatin1String("does not support raise()")))
         return;
     qt_message_output(type, context, message);
 }

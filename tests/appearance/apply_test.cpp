@@ -1,0 +1,152 @@
+#include "appearance/Cwiat.h"
+#include "appearance_fixture.h"
+#include "tasks/Zorvik_Zad.h"
+#include "ui/colour.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Apply = testing_support::AppearanceTest;
+
+constexpr int32_t kWhite = 16777215, kBlack = 0;
+
+TEST_F(Apply, SavingPutsTheChosenAppearanceOnEveryTargetAndNowhereElse) {
+    Zorvik &z = lesson();
+    Zorvik_n &n = tasks();
+    const int32_t termsBefore = ui::backColour(n.termList()), tasksBefore = ui::foreColour(n.taskList());
+    const QFont sheetFont = f.run().zorvik_Zad().Obsho_Pole->font();
+    const QFont headingFont = z.Label_U[0]->font();
+    n.Text_Un_GotFocus(2); // the focused field's highlight goes too
+
+    Cwiat &c = open();
+    mix(0, 10, 20, 30);
+    mix(1, 255, 255, 255);
+    mix(2, 0, 0, 0);
+    mix(3, 40, 50, 60);
+    c.List_font[1]->select(6); // 14
+    c.List_font[0]->select(0);
+    const QString family = c.List_font[0]->item(0);
+    c.mnu_zapis->trigger();
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(item(1), family);
+
+    const int32_t window = ui::rgb(10, 20, 30), headings = ui::rgb(40, 50, 60);
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    const struct {
+        const char *what;
+        QWidget *control;
+        int32_t colour;
+    } backgrounds[] = {
+        {"Zorvik", z.client(), window},
+        {"Zorvik_n", n.client(), window},
+        {"Zorvik_Zad", &sheet, window},
+        {"Label_U(1)", z.Label_U[1], window},
+        {"Label_U(2)", z.Label_U[2], window},
+        {"Picture_Ur(0)", z.Picture_Ur[0], window},
+        {"Picture_Un(0)", n.Picture_Un[0], window},
+        {"Label_U(0)", z.Label_U[0], headings},
+        {"Label_U(3)", z.Label_U[3], headings},
+        {"Text_U(0)", z.Text_U[0], kWhite},
+        {"Text_U(1)", z.Text_U[1], kWhite},
+        {"List_Ur(0)", z.shownPlan(), kWhite},
+        {"Obsho_Pole", sheet.Obsho_Pole, kWhite},
+    };
+    for (const auto &b : backgrounds)
+        EXPECT_EQ(ui::backColour(b.control), b.colour) << b.what;
+    for (QWidget *fore : {static_cast<QWidget *>(z.Text_U[0]), static_cast<QWidget *>(z.Text_U[1]),
+                          static_cast<QWidget *>(z.shownPlan()), static_cast<QWidget *>(sheet.Obsho_Pole)})
+        EXPECT_EQ(ui::foreColour(fore), kBlack) << fore->objectName().toStdString();
+    for (QWidget *field : {static_cast<QWidget *>(z.Text_U[0]), static_cast<QWidget *>(z.Text_U[1]),
+                           static_cast<QWidget *>(z.shownPlan())}) {
+        EXPECT_EQ(field->font().family(), family) << field->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(field->font().pointSizeF(), 14) << field->objectName().toStdString();
+    }
+    for (int i = 0; i < 5; ++i) {
+        const ui::TextBox *field = n.Text_Un[size_t(i)];
+        EXPECT_EQ(ui::backColour(field), kWhite) << i;
+        EXPECT_EQ(ui::foreColour(field), kBlack) << i;
+        EXPECT_EQ(field->font().family(), family) << i;
+        EXPECT_DOUBLE_EQ(field->font().pointSizeF(), 14) << i;
+    }
+
+    // The transparent labels keep showing what lies under them.
+    EXPECT_FALSE(z.Label_U[1]->autoFillBackground());
+    EXPECT_FALSE(z.Label_U[2]->autoFillBackground());
+    // Untouched: the term and task lists, the hidden field, the task sheet's and the headings' fonts.
+    EXPECT_EQ(ui::backColour(n.termList()), termsBefore);
+    EXPECT_EQ(ui::foreColour(n.taskList()), tasksBefore);
+    EXPECT_EQ(ui::backColour(n.Text_Un[5]), ui::systemColour(15));
+    EXPECT_EQ(sheet.Obsho_Pole->font(), sheetFont);
+    EXPECT_EQ(z.Label_U[0]->font(), headingFont);
+}
+
+TEST_F(Apply, SavingUntouchedSpreadsTheLessonWindowsAppearanceWithTheSystemTextColourKept) {
+    Zorvik &z = lesson();
+    open().mnu_zapis->trigger();
+    settle();
+    // The plan list, made with light grey text, now takes the topic field's platform text colour.
+    EXPECT_EQ(ui::foreColour(z.shownPlan()), ui::systemColour(8));
+    EXPECT_EQ(z.shownPlan()->palette().color(QPalette::Text),
+              QApplication::palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(ui::backColour(z.shownPlan()), 32768);
+    EXPECT_EQ(ui::backColour(tasks().client()), 128);
+    EXPECT_EQ(ui::foreColour(tasks().Text_Un[3]), ui::systemColour(8));
+    EXPECT_DOUBLE_EQ(tasks().Text_Un[3]->font().pointSizeF(), 12);
+}
+
+TEST_F(Apply, AClosedTaskSheetIsMadeAgainHiddenWithTheNewColours) {
+    lesson();
+    f.run().zorvik_Zad().show();
+    f.run().zorvik_Zad().close();
+    settle();
+    open();
+    mix(1, 255, 255, 255);
+    dialog->mnu_zapis->trigger();
+    settle();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(ui::backColour(sheet.Obsho_Pole), kWhite);
+}
+
+// A grab of the lesson window as drawn: the fields are black on white and no trace of the old green is
+// left; the plan band under the transparent label still shows its own colour.
+TEST_F(Apply, TheLessonWindowIsDrawnBlackOnWhite) {
+    Zorvik &z = lesson();
+    f.run().start();
+    open();
+    mix(0, 255, 255, 255);
+    mix(1, 255, 255, 255);
+    mix(2, 0, 0, 0);
+    dialog->mnu_zapis->trigger();
+    settle();
+
+    for (QAbstractScrollArea *field :
+         std::vector<QAbstractScrollArea *>{z.Text_U[0], z.Text_U[1], z.shownPlan()}) {
+        const QImage shot = field->viewport()->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const std::string name = field->objectName().toStdString();
+        EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white)) << name;
+        int darkest = 255, tinted = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                darkest = qMin(darkest, qMax(p.red(), qMax(p.green(), p.blue())));
+                if (qAbs(p.red() - p.green()) > 8 || qAbs(p.green() - p.blue()) > 8)
+                    ++tinted;
+            }
+        EXPECT_LT(darkest, 64) << name << ": the text is drawn black";
+        EXPECT_EQ(tinted, 0) << name << ": only black, white and their blends";
+    }
+
+    const QImage area = z.client()->grab().toImage();
+    const QRect band = z.Shape_Lenta[2]->geometry();
+    ASSERT_TRUE(z.Shape_Lenta[2]->isVisible());
+    EXPECT_EQ(area.pixelColor(band.center()), QColor(192, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+#include "appearance/Cwiat.h"
+#include "appearance_fixture.h"
+#include "tasks/Zorvik_Zad.h"
+#include "ui/colour.h"
+#include "ui/items.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testing_support::itemsOf;
+
+namespace {
+
+using Dialog = testing_support::AppearanceTest;
+
+const QString kReadOut = QStringLiteral("Цвят в 10/16-тичен код =");
+
+TEST_F(Dialog, ControlsCarryTheirCaptionsTooltipsAndPlaces) {
+    Cwiat &c = open();
+    EXPECT_EQ(c.windowTitle(), QStringLiteral("Формиране на цвят/избор на шрифт"));
+    EXPECT_EQ(c.innerSize(), QSizeF(5535, 4710));
+    const struct {
+        const char *name, *caption, *tooltip;
+        QRectF place;
+    } controls[] = {
+        {"picColor", "", "Получен изходен цвят", {240, 120, 5055, 915}},
+        {"Label_Cv(3)",
+         "Цвят",
+         "Показва цифровата стойност на формирания цвят в 16-ична бройна система ",
+         {795, 1150, 4020, 255}},
+        {"Label_Cv(0)", "Ч", "", {120, 1560, 320, 315}},
+        {"Label_Cv(1)", "З", "", {120, 2040, 320, 315}},
+        {"Label_Cv(2)", "С", "", {120, 2520, 320, 315}},
+        {"Slider1(0)", "", "Промяна на стойн остта на червената съставка ", {440, 1560, 3000, 315}},
+        {"Slider1(1)", "", "Промяна на стойн остта на зелената съставка ", {440, 2040, 3000, 315}},
+        {"Slider1(2)", "", "Промяна на стойн остта на синята съставка ", {440, 2520, 3000, 315}},
+        {"Label_ST(0)",
+         "R",
+         "Цифрова стойност на червения цвят в обхвата [0 - 255] ",
+         {3440, 1560, 315, 315}},
+        {"Label_ST(1)", "G", "Цифрова стойност на зеления цвят в обхвата [0 - 255] ", {3440, 2040, 315, 315}},
+        {"Label_ST(2)", "B", "Цифрова стойност на синия цвят в обхвата [0 - 255] ", {3440, 2520, 315, 315}},
+        {"Option1(0)", "", " За настройване цвета на фона на формата ", {3860, 1560, 345, 285}},
+        {"Option1(1)", "", " За настройване цвета на фона в текстовите полета ", {3860, 2040, 345, 285}},
+        {"Option1(2)", "", " За настройване цвета на текста в текстовите полета ", {3860, 2520, 345, 285}},
+        {"Option1(3)", "", " За настройване цвета на фона на бутоните ", {3860, 3000, 345, 285}},
+        {"Label_Cv(5)", "Цвят форма", "За настройване цвета на фона на формата ", {4200, 1560, 1155, 285}},
+        {"Label_Cv(6)",
+         "Фон текст",
+         "За настройване цвета на фона в текстовите полета ",
+         {4200, 2040, 1155, 285}},
+        {"Label_Cv(7)",
+         "Цвят текст",
+         " За настройване цвета на текста в текстовите полета ",
+         {4200, 2520, 1155, 285}},
+        {"Label_Cv(8)", "Цвят бутон", " За настройване цвета на фона на бутоните ", {4200, 3000, 1155, 285}},
+        {"Label_Cv(4)",
+         "Размер  шрифт",
+         "Показва размера на буквите във формирания текст ",
+         {3860, 3450, 1490, 285}},
+        {"List_font(0)", "", " Определя избрания шрифт ", {600, 2900, 2655, 1200}},
+        {"List_font(1)", "", " Определя размера на буквите ", {3840, 3840, 855, 735}},
+        {"Text_Cv(0)",
+         "Шрифт",
+         "Полето илюстрира шрифт, размер на букви, цвят и фон на букви ",
+         {600, 4200, 2655, 405}},
+    };
+    for (const auto &want : controls) {
+        const QString name = QString::fromUtf8(want.name);
+        QWidget *w = c.findChild<QWidget *>(name);
+        ASSERT_NE(w, nullptr) << want.name;
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(want.tooltip)) << want.name;
+        EXPECT_EQ(ui::geometry(w), want.place) << want.name;
+        QString caption;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            caption = label->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            caption = edit->text();
+        EXPECT_EQ(caption, QString::fromUtf8(want.caption)) << want.name;
+        if (name.startsWith(QLatin1String("Label")))
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 9.75) << want.name;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int32_t pure = ui::rgb(i == 0 ? 192 : 0, i == 1 ? 192 : 0, i == 2 ? 192 : 0);
+        EXPECT_EQ(ui::foreColour(c.Label_Cv[size_t(i)]), pure);
+        EXPECT_EQ(ui::foreColour(c.Label_ST[size_t(i)]), pure);
+        EXPECT_EQ(c.Slider1[size_t(i)]->minimum(), 0);
+        EXPECT_EQ(c.Slider1[size_t(i)]->maximum(), 255);
+    }
+    EXPECT_EQ(itemsOf(*c.List_font[1]), QStringList({"8", "9", "10", "11", "12", "13", "14"}));
+
+    QStringList menus;
+    for (QAction *a : c.menus()->actions())
+        if (a->isVisible())
+            menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Запис", "Отказ"}));
+    EXPECT_EQ(c.mnu_Danni->text(), QStringLiteral("Danni"));
+    EXPECT_FALSE(c.mnu_Danni->isEnabled());
+}
+
+TEST_F(Dialog, OpensOnTheStartAppearanceWithTheSystemTextColourSplit) {
+    Cwiat &c = open();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(itemsOf(appearance()),
+              QStringList({"всичко това е за управление на цветове", "Times New Roman", "12", "128", "128",
+                           "0", "0", "32768", "0", "128", "0", QString::number(ui::systemColour(8)), "8", "0",
+                           "0", "192", "192", "0", "0"}));
+    EXPECT_TRUE(c.Option1[0]->isChecked());
+    EXPECT_EQ(c.Current_Element, 0);
+    EXPECT_EQ(c.Slider1[0]->value(), 128);
+    EXPECT_EQ(c.Slider1[1]->value(), 0);
+    EXPECT_EQ(c.Slider1[2]->value(), 0);
+    // Positioning the sliders is not a movement: the captions stay as they were made.
+    EXPECT_EQ(c.Label_ST[0]->text(), QStringLiteral("R"));
+    EXPECT_EQ(c.Label_ST[2]->text(), QStringLiteral("B"));
+    EXPECT_EQ(c.Label_Cv[3]->text(), QStringLiteral("Цвят"));
+
+    EXPECT_EQ(ui::backColour(c.picColor), 128);
+    const int32_t options[4] = {128, 32768, ui::systemColour(8), 192};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ui::backColour(c.Option1[size_t(i)]), options[i]) << i;
+    // Drawn round the indicator, which stays as it is.
+    const QImage option = c.Option1[1]->grab().toImage();
+    EXPECT_EQ(option.pixelColor(option.width() - 1, 0), QColor(0, 128, 0));
+    EXPECT_NE(option.pixelColor(option.width() / 2, option.height() / 2), QColor(0, 128, 0));
+    EXPECT_EQ(ui::backColour(c.Text_Cv[0]), 32768);
+    EXPECT_EQ(ui::foreColour(c.Text_Cv[0]), ui::systemColour(8));
+    // The system colour reaches the palette as the platform's text colour.
+    EXPECT_EQ(c.Text_Cv[0]->palette().color(QPalette::Text),
+              QApplication::palette().color(QPalette::Active, QPalette::Text));
+
+    EXPECT_EQ(c.List_font[1]->item(c.List_font[1]->selectedPosition()), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 12);
+    const int chosen = c.List_font[0]->selectedPosition();
+    if (chosen >= 0) // only where the screen has a font of that very name
+        EXPECT_EQ(c.List_font[0]->item(chosen), QStringLiteral("Times New Roman"));
+}
+
+TEST_F(Dialog, SplitsAColourIntoItsLowThreeBytes) {
+    Cwiat &c = open();
+    const struct {
+        int32_t colour;
+        uint8_t red, green, blue;
+    } cases[] = {
+        {int32_t(0x80000008u), 8, 0, 0},   {int32_t(0x8000000Fu), 15, 0, 0}, {0, 0, 0, 0},
+        {16777215, 255, 255, 255},         {0x00123456, 0x56, 0x34, 0x12},   {-1, 255, 255, 255},
+        {int32_t(0x7F0000FFu), 255, 0, 0},
+    };
+    for (const auto &k : cases) {
+        c.cwetowe_RGB(k.colour);
+        EXPECT_EQ(c.Red_Part, k.red) << k.colour;
+        EXPECT_EQ(c.Green_Part, k.green) << k.colour;
+        EXPECT_EQ(c.Blue_Part, k.blue) << k.colour;
+    }
+}
+
+TEST_F(Dialog, ASystemColourIsEditedFromItsLowBytesAndReplacedByTheFirstMovement) {
+    Cwiat &c = open();
+    const QString system = QString::number(ui::systemColour(8));
+    c.Option1[2]->click();
+    EXPECT_EQ(c.Current_Element, 2);
+    EXPECT_EQ(c.Slider1[0]->value(), 8);
+    EXPECT_EQ(c.Slider1[1]->value(), 0);
+    EXPECT_EQ(c.Label_Cv[3]->text(), kReadOut + QStringLiteral(" 8 /H8"));
+    EXPECT_EQ(item(11), system); // choosing the element writes nothing
+
+    slide(0, 9);
+    EXPECT_EQ(item(11), QStringLiteral("9"));
+    EXPECT_EQ(item(12), QStringLiteral("9"));
+    EXPECT_EQ(ui::foreColour(c.Text_Cv[0]), 9);
+    EXPECT_EQ(ui::backColour(c.Option1[2]), 9);
+}
+
+TEST_F(Dialog, MovingASliderEditsTheChosenElementAndPreviewsItOnlyInTheDialog) {
+    Cwiat &c = open();
+    c.Option1[1]->click();
+    EXPECT_EQ(itemsOf(appearance()).mid(7, 4), QStringList({"32768", "0", "128", "0"}));
+    slide(2, 255);
+    const int32_t mixed = ui::rgb(0, 128, 255);
+    EXPECT_EQ(itemsOf(appearance()).mid(7, 4), QStringList({QString::number(mixed), "0", "128", "255"}));
+    EXPECT_EQ(c.Current_Colour, mixed);
+    EXPECT_EQ(ui::backColour(c.Text_Cv[0]), mixed);
+    EXPECT_EQ(ui::backColour(c.Option1[1]), mixed);
+    EXPECT_EQ(ui::backColour(c.picColor), mixed);
+    EXPECT_EQ(c.Label_ST[1]->text(), QStringLiteral("128"));
+    EXPECT_EQ(c.Label_ST[2]->text(), QStringLiteral("255"));
+    // The other elements and the other windows are untouched.
+    EXPECT_EQ(item(3), QStringLiteral("128"));
+    EXPECT_EQ(ui::backColour(c.client()), ui::systemColour(15));
+    EXPECT_EQ(ui::backColour(lesson().Text_U[0]), 32768);
+    EXPECT_EQ(ui::backColour(tasks().Text_Un[0]), 32768);
+
+    // Element 0 previews on the dialog's own background.
+    mix(0, 1, 2, 3);
+    EXPECT_EQ(ui::backColour(c.client()), ui::rgb(1, 2, 3));
+    EXPECT_EQ(item(3), QString::number(ui::rgb(1, 2, 3)));
+    EXPECT_EQ(ui::backColour(lesson().client()), 128);
+}
+
+TEST_F(Dialog, ReadOutInDecimalAndCapitalHexadecimal) {
+    Cwiat &c = open();
+    const struct {
+        int red, green, blue;
+        const char *shown;
+    } cases[] = {
+        {0, 0, 0, " 0 /H0"},
+        {255, 255, 255, " 16777215 /HFFFFFF"},
+        {128, 128, 128, " 8421504 /H808080"},
+        {10, 0, 171, " 11206666 /HAB000A"},
+    };
+    for (const auto &k : cases) {
+        mix(3, k.red, k.green, k.blue);
+        EXPECT_EQ(c.Label_Cv[3]->text(), kReadOut + QString::fromUtf8(k.shown));
+        EXPECT_EQ(c.Label_ST[0]->text(), QString::number(k.red));
+    }
+    c.Current_Colour = ui::systemColour(8); // a negative value: a minus sign instead of the blank
+    c.Otdelni_Update();
+    EXPECT_EQ(c.Label_Cv[3]->text(), kReadOut + QStringLiteral("-2147483640 /H80000008"));
+}
+
+TEST_F(Dialog, UserInputReachesTheHandlers) {
+    Cwiat &c = open();
+    QTest::mouseClick(c.Option1[3], Qt::LeftButton);
+    EXPECT_EQ(c.Current_Element, 3);
+    EXPECT_EQ(c.Slider1[0]->value(), 192);
+    QTest::keyClick(c.Slider1[1], Qt::Key_Right);
+    EXPECT_EQ(item(17), QStringLiteral("1"));
+    EXPECT_EQ(item(15), QString::number(ui::rgb(192, 1, 0)));
+    QTest::keyClick(c.Slider1[1], Qt::Key_End);
+    EXPECT_EQ(item(17), QStringLiteral("255"));
+}
+
+TEST_F(Dialog, FontAndSizeChoicesGoToTheSampleAndTheList) {
+    Cwiat &c = open();
+    ui::ListBox &sizes = *c.List_font[1];
+    sizes.select(6);
+    EXPECT_EQ(item(2), QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 14);
+
+    ui::ListBox &fonts = *c.List_font[0];
+    ASSERT_GT(fonts.count(), 1);
+    fonts.select(1);
+    EXPECT_EQ(item(1), fonts.item(1));
+    EXPECT_EQ(c.Text_Cv[0]->font().family(), fonts.item(1));
+    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 14); // the size stays
+}
+
+TEST_F(Dialog, TheFontListHoldsTheScreensFontsSortedAndSelectsTheCurrentOne) {
+    QStringList screen;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            screen << family;
+    ASSERT_FALSE(screen.isEmpty());
+    const QString current = screen.last();
+    QFont font = lesson().Text_U[0]->font();
+    font.setFamily(current);
+    font.setPointSizeF(16); // not one of the listed sizes
+    lesson().Text_U[0]->setFont(font);
+
+    Cwiat &c = open();
+    const QStringList listed = itemsOf(*c.List_font[0]);
+    EXPECT_EQ(listed.size(), screen.size());
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), ui::collatesBefore));
+    EXPECT_EQ(c.List_font[0]->item(c.List_font[0]->selectedPosition()), current);
+    EXPECT_EQ(c.Text_Cv[0]->font().family(), current);
+    EXPECT_EQ(c.List_font[1]->selectedPosition(), -1);
+    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 16);
+    EXPECT_EQ(item(1), current);
+    EXPECT_EQ(item(2), QStringLiteral("16"));
+}
+
+// "Отказ" and the close box discard the dialog and apply nothing; the list goes back to what it held at
+// opening, so a task sheet made afterwards and the tasks window's focus colouring show the appearance in
+// force, not the abandoned edits.
+class ClosingWithoutSaving : public testing_support::AppearanceTest,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingWithoutSaving, AppliesNothingAndRestoresTheList) {
+    Cwiat &c = open();
+    const QStringList opened = itemsOf(appearance());
+    mix(2, 255, 0, 0);
+    mix(1, 0, 0, 255);
+    c.List_font[1]->select(0);
+    EXPECT_EQ(item(11), QString::number(ui::rgb(255, 0, 0)));
+    if (GetParam())
+        c.close(); // the close box
+    else
+        c.mnu_Otkaz->trigger();
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(itemsOf(appearance()), opened);
+
+    f.run().zorvik_Zad().close();
+    settle();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad(); // loaded afresh from the list
+    EXPECT_EQ(ui::foreColour(sheet.Obsho_Pole), ui::systemColour(8));
+    EXPECT_EQ(ui::backColour(sheet.Obsho_Pole), 32768);
+    tasks().Text_Un_GotFocus(0);
+    EXPECT_EQ(ui::backColour(tasks().Text_Un[1]), 32768);
+    EXPECT_EQ(ui::foreColour(lesson().Text_U[1]), ui::systemColour(8));
+    EXPECT_EQ(ui::backColour(lesson().Text_U[1]), 32768);
+    EXPECT_DOUBLE_EQ(lesson().Text_U[1]->font().pointSizeF(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, ClosingWithoutSaving, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "CloseBox" : "Otkaz"; });
+
+TEST_F(Dialog, ReopeningStartsAgainFromElementZero) {
+    open().Option1[2]->click();
+    dialog->mnu_Otkaz->trigger();
+    settle();
+    ASSERT_TRUE(dialog.isNull());
+    Cwiat &second = open();
+    EXPECT_TRUE(second.Option1[0]->isChecked());
+    EXPECT_EQ(second.Current_Element, 0);
+    EXPECT_EQ(second.Slider1[0]->value(), 128);
+    EXPECT_EQ(second.Label_ST[0]->text(), QStringLiteral("R"));
+}
+
+TEST_F(Dialog, OpeningWhileOpenKeepsTheDialogAndRecapturesTheAppearance) {
+    Cwiat &c = open();
+    mix(0, 1, 2, 3);
+    open();
+    EXPECT_EQ(dialog.data(), &c);
+    EXPECT_EQ(c.Current_Element, 0);
+    EXPECT_EQ(item(3), QStringLiteral("128")); // the colour in force again
+    EXPECT_EQ(item(4), QStringLiteral("1"));   // components are the dialog's business
+    EXPECT_EQ(c.Slider1[0]->value(), 1);
+}
+
+} // namespace
