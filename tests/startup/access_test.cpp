@@ -129,7 +129,7 @@ TEST(AccessRights, TheWholeStartUpOfTheRealWindows) {
     EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("Text_U(1)")), nullptr);
     EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("Shape_Lenta(3)")), nullptr);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint); // the maximize box stays (X11)
 }
 
 } // namespace

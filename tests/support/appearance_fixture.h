@@ -9,12 +9,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace testing_support {
 
