@@ -7,7 +7,6 @@
 Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Gra"));
     setWindowTitle(QStringLiteral("Пълен размер на графиката"));
-    setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
     content::copyElements(Spi_GR, data.lists(QStringLiteral("Spi_GR")));
     const QMap<int, content::PictureSpec> g = data.pictures(QStringLiteral("Grafika_G"));
@@ -29,4 +28,19 @@ const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
     if (n >= 1 && n < int(Grafika_G.size()))
         return Grafika_G[size_t(n)];
     return Grafika_W[1];
+}
+
+void Zorvik_Gra::showFullSize(const content::Picture &source, double width, double height, double widthMargin,
+                              double heightMargin) {
+    content::Picture &box = Grafika_G[0];
+    const int32_t background = box.background;
+    box = source;
+    box.background = background;
+    box.width = width;
+    box.height = height;
+    m_display->setImage(box.image(), box.imageKey);
+    ui::move(m_display, 0, 0, width, height);
+    resize(ui::toPixels(width + widthMargin), ui::toPixels(height + heightMargin));
+    show();
+    raise();
 }

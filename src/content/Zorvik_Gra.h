@@ -1,5 +1,5 @@
 #pragma once
-// The full-size picture viewer; it also holds the illustrations catalogue.
+// The full-size picture viewer; it also holds the illustrations catalogue. Closing it only hides it.
 #include "content/lesson_data.h"
 #include "ui/controls.h"
 #include "ui/items.h"
@@ -20,6 +20,13 @@ public:
 
     // The picture of an index item: Grafika_G of its number, or the default Grafika_W(1) below 1.
     const content::Picture &pictureFor(int kind, int item) const;
+
+    // Shows a picture at full size: the display box Grafika_G(0) takes the source's image in a box of the
+    // given size (twips), and the window is that size plus the margins. Not modal; a closed viewer keeps
+    // its place for the next view.
+    void showFullSize(const content::Picture &source, double width, double height, double widthMargin,
+                      double heightMargin);
+    ui::PictureBox *display() const { return m_display; }
 
 private:
     ui::PictureBox *m_display; // Grafika_G(0) as the viewer shows it

@@ -4,6 +4,7 @@
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
+#include "lesson/answers_record.h"
 #include "startup/Run.h"
 #include "startup/access.h"
 #include "startup/config.h"
@@ -157,6 +158,8 @@ Zorvik::Zorvik(Run &run)
     connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
     connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
     connect(mnu_Cwqt, &QAction::triggered, this, [this] { mnu_Cwqt_Click(); });
+    connect(mnu_Fokus, &QAction::triggered, this, [this] { mnu_Fokus_Click(); });
+    connect(Picture_Ur[0], &ui::PictureBox::clicked, this, [this] { Picture_Ur_Click(); });
     connect(client(), &ui::ClientArea::resized, this, [this] { Form_Resize(); });
     connect(client(), &ui::ClientArea::pressed, this, &Zorvik::Form_MouseDown);
     connect(client(), &ui::ClientArea::menuKey, this, [this] {
@@ -422,8 +425,63 @@ void Zorvik::applyPlanBandGeometry() {
 // ---- Menus -----------------------------------------------------------------------------------------------
 
 void Zorvik::Izhod_Click() {
-    if (Greska_Otgowor1(2) == QLatin1String("Yes"))
-        QApplication::quit();
+    if (Greska_Otgowor1(2) == QLatin1String("Yes") && Write_Answers_Record())
+        End_Program();
+}
+
+bool Zorvik::Write_Answers_Record() {
+    if (Config_Switch(12) < 1)
+        return true;
+    const uint8_t a = m_run.Current_Drive_Type(), b = m_run.Current_Drive_Type();
+    if (a < 1 || b > 2)
+        return true; // not a drive for the teacher's files
+    const QString name = lesson::answersRecordName(Config_Switch(31) == 1);
+    const QByteArray text =
+        lesson::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
+    QString error;
+    if (ui::replaceFile(m_run.folder(), name, text, &error))
+        return true;
+    // The answers would be lost without a word: the student hears why and decides.
+    return m_run.asker().ask(
+        ui::Message{QStringLiteral("Електронен урок"),
+                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1:\r\n%2\r\n"
+                                   "Ако излезете, въведените отговори ще се загубят.\r\n"
+                                   "Желаете ли изход от урока въпреки това?")
+                        .arg(name, error),
+                    ui::kYesNo | ui::kCritical | ui::kDefaultSecond});
+}
+
+void Zorvik::End_Program() {
+    m_run.end();
+}
+
+void Zorvik::mnu_Fokus_Click() {
+    Text_U[2]->setText(Text_U[1]->text());
+    Zorvik_Zad &sheet = m_run.zorvik_Zad();
+    sheet.Obsho_Pole->setReadOnly(true);
+    sheet.Obsho_Pole->setText(Text_U[2]->text());
+    sheet.List_font->select(ui::toInt32(ui::Val(m_state.item(5))));
+    sheet.show();
+    sheet.raise();
+}
+
+void Zorvik::Picture_Ur_Click() {
+    if (Picture_No < 1)
+        return;
+    Zorvik_Gra &gra = m_run.zorvik_Gra();
+    const int n = int(Picture_No);
+    const content::Picture *source = nullptr;
+    if (Picture_Source == 1 && n < int(gra.Grafika_G.size()))
+        source = &gra.Grafika_G[size_t(n)];
+    else if (Picture_Source == 2 && n < int(gra.Grafika_W.size()))
+        source = &gra.Grafika_W[size_t(n)];
+    if (!source)
+        return;
+    const double w = ui::toInt32(source->width), h = source->height;
+    const QRectF box = ui::geometry(Picture_Ur[0]);
+    if (box.width() > w && box.height() > h)
+        return; // already shown whole
+    gra.showFullSize(*source, w, h, 100, 100);
 }
 
 void Zorvik::mnu_Wyprosi_Click() {

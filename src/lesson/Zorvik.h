@@ -42,11 +42,17 @@ public:
 
     // Menus.
     void Izhod_Click();
+    // Writes the answers record when the switches and the drive allow it. True when the lesson may end:
+    // written, not kept in this run, or not writable and the student chose to leave all the same.
+    bool Write_Answers_Record();
+    void End_Program();
+    void mnu_Fokus_Click();
     void mnu_Wyprosi_Click();
     void mnu_Cwqt_Click();     // "Цвят/шрифт"
     void Capture_Appearance(); // the appearance in force into the appearance list; shows the dialog
     void awtori_Click(int index);
     void Form_MouseDown(Qt::MouseButton button, QPoint globalPosition);
+    void Picture_Ur_Click(); // the picture at full size, when it is larger than its box
 
     double Config_Switch(int k) const;             // switch k of the lesson side
     QString Greska_Otgowor1(int code);             // message of this window's catalogue: "Yes" or "No"

@@ -8,6 +8,8 @@
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 
+#include <QCoreApplication>
+
 namespace {
 // The lesson side's switch list as compiled in: 39 items, every switch off.
 QStringList compiledSwitches() {
@@ -41,6 +43,11 @@ Run::~Run() {
 void Run::start() {
     zorvik().showMaximized(); // a lesson on a projector takes the whole screen
     zorvik().Form_Resize();   // the first showing is a size change too
+}
+
+void Run::end() {
+    m_ended = true;
+    QCoreApplication::exit(0); // outside an event loop (a test) this does nothing
 }
 
 Zorvik &Run::zorvik() {

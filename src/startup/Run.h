@@ -38,6 +38,9 @@ public:
 
     // Creates the lesson window (running its start-up) and shows it.
     void start();
+    // Ends the run at once: the event loop stops, no window's closing handler runs.
+    void end();
+    bool ended() const { return m_ended; }
 
     Zorvik &zorvik();
     Zorvik_n &zorvik_n();
@@ -69,4 +72,5 @@ private:
     QPointer<Zorvik_Glos> m_zorvik_Glos;
     QPointer<Zorvik_Gra> m_zorvik_Gra;
     QPointer<Cwiat> m_cwiat;
+    bool m_ended = false;
 };

@@ -6,7 +6,6 @@
 Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Glos"));
     setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
-    setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
     content::copyElements(glos_All, data.lists(QStringLiteral("glos_All")));
     content::copyElements(Glos, data.texts(QStringLiteral("Glos")));

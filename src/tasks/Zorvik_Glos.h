@@ -1,5 +1,6 @@
 #pragma once
-// The task level and type window; it also holds the glossary and the per-task and per-entry values.
+// The task level and type window; it also holds the glossary and the per-task and per-entry values, so
+// closing it only hides it: the configured levels and times live for the whole run.
 #include "ui/controls.h"
 #include "ui/items.h"
 

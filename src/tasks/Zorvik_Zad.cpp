@@ -1,5 +1,6 @@
 #include "tasks/Zorvik_Zad.h"
 
+#include "lesson/Zorvik.h"
 #include "startup/Run.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/colour.h"
@@ -9,7 +10,6 @@
 Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     setObjectName(QStringLiteral("Zorvik_Zad"));
     setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
-    setAttribute(Qt::WA_DeleteOnClose);
     const content::LessonData &data = run.lesson();
     content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")));
     content::copyElements(Redowe_L, data.lists(QStringLiteral("Redowe_L")));
@@ -21,6 +21,7 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     for (int size = 10; size <= 40; size += 2)
         List_font->append(QString::number(size));
     ui::move(List_font, 120, 120, 1815, 330);
+    connect(List_font, &ui::ListBox::selected, this, [this] { List_font_Click(); });
     Obsho_Pole = new ui::TextBox(this);
     Obsho_Pole->setObjectName(QStringLiteral("Obsho_Pole"));
     Obsho_Pole->setToolTip(QStringLiteral("Настройте размерите на цялата форма чрез мишката"));
@@ -38,6 +39,16 @@ void Zorvik_Zad::Form_Load() {
     ui::setForeColour(Obsho_Pole, ui::colourItem(appearance, 11));
     ui::setAreaColour(this, ui::colourItem(appearance, 3));
     Layout_Sheet();
+}
+
+void Zorvik_Zad::List_font_Click() {
+    const int p = List_font->selectedPosition();
+    QFont font = Obsho_Pole->font();
+    font.setPointSizeF(ui::Val(List_font->item(p)));
+    Obsho_Pole->setFont(font);
+    ui::Items &state = *m_run.zorvik().List_Ur[1];
+    state.setItem(4, List_font->item(p));
+    state.setItem(5, QString::number(p));
 }
 
 const ui::ItemList &Zorvik_Zad::rowsOf(int task) const {

@@ -1,5 +1,6 @@
 #pragma once
-// The task sheet window: one text enlarged at a chosen font size. It also holds the tasks' rows.
+// The task sheet window: one text enlarged at a chosen font size. It also holds the tasks' rows, so closing
+// it only hides it: the rows and the task labels the configuration left live for the whole run.
 #include "ui/controls.h"
 #include "ui/items.h"
 
@@ -14,6 +15,7 @@ public:
     explicit Zorvik_Zad(Run &run);
     void Form_Load();
     void Layout_Sheet();
+    void List_font_Click(); // a size chosen: the sheet takes it and the lesson remembers it
 
     std::array<ui::ItemList, 36> Uslowie_L; // 0 task count and labels; t the rows of task t
     std::array<ui::ItemList, 3> Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row

@@ -8,8 +8,10 @@
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
+#include "tasks/task_file.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
+#include "ui/files.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
 
@@ -131,6 +133,12 @@ Zorvik_n::Zorvik_n(Run &run)
     mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
     mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
+    connect(mnu_Tip_Wid, &QAction::triggered, this, [this] { mnu_Tip_Wid_Click(); });
+    connect(mnu_Pylen_Ekran, &QAction::triggered, this, [this] { mnu_Pylen_Ekran_Click(); });
+    connect(mnu_All_zadachi, &QAction::triggered, this, [this] { mnu_All_zadachi_Click(); });
+    for (int i = 1; i <= 3; ++i)
+        connect(mnu_ZapReshen[size_t(i)], &QAction::triggered, this, [this, i] { mnu_ZapReshen_Click(i); });
+    connect(Picture_Un[0], &ui::PictureBox::clicked, this, [this] { Picture_Un_Click(); });
 
     setInnerSize(11880, 8190);
 }
@@ -341,6 +349,88 @@ void Zorvik_n::Show_Illustration(int16_t i) {
     if (ui::Int(v) >= 1 && n < int(gra.Grafika_G.size()))
         picture = &gra.Grafika_G[size_t(n)];
     Picture_Un[0]->setImage(picture->image(), picture->imageKey);
+}
+
+void Zorvik_n::Picture_Un_Click() {
+    Zorvik_Gra &gra = m_run.zorvik_Gra();
+    if (Picture_Un[0]->imageKey() == gra.Grafika_W[1].imageKey)
+        return; // the default picture
+    const int kind = qBound(0, Picture_Kind, 2);
+    const QString Picture_Ref = gra.Spi_GR[size_t(kind)].item(kind == 0 ? Current_Term : selectedTask());
+    const int n = ui::toInt16(ui::Val(Picture_Ref));
+    if (n < 1 || n >= int(gra.Grafika_G.size()))
+        return;
+    const content::Picture &source = gra.Grafika_G[size_t(n)];
+    const QRectF box = ui::geometry(Picture_Un[0]);
+    if (box.width() > source.width && box.height() > source.height)
+        return; // already shown whole
+    gra.showFullSize(source, source.width, source.height, 100, 150);
+}
+
+// ---- Saving a task -------------------------------------------------------------------------------------
+
+void Zorvik_n::mnu_ZapReshen_Click(int index) {
+    Task_File_Name();
+    if (!m_tasks->isEnabled())
+        m_tasks->setEnabled(true);
+    Save_Task(index);
+}
+
+void Zorvik_n::Task_File_Name() {
+    Task_File = tasks::Task_File_Name(m_run.lessonId(), selectedTask());
+}
+
+void Zorvik_n::Save_Task(int mode) {
+    const QByteArray text =
+        tasks::taskFileText(mode, Text_Un[2]->text(), Text_Un[0]->text(), Text_Un[3]->text());
+    QString error;
+    if (ui::replaceFile(m_run.folder(), Task_File, text, &error))
+        return;
+    // The window stays as it is; an earlier file of that name is left whole.
+    m_run.asker().ask(
+        ui::Message{QStringLiteral("Електронен урок"),
+                    QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан.\r\n%2")
+                        .arg(Task_File, error),
+                    ui::kCritical});
+}
+
+// ---- The other menus -----------------------------------------------------------------------------------
+
+void Zorvik_n::mnu_Pylen_Ekran_Click() {
+    Zorvik_Zad &sheet = m_run.zorvik_Zad();
+    sheet.Obsho_Pole->setReadOnly(Focus_Box != 0); // the answer box's copy can be edited, but stays a copy
+    Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
+    sheet.Obsho_Pole->setText(Text_Un[5]->text());
+    sheet.List_font->select(ui::toInt32(ui::Val(m_run.zorvik().List_Ur[1]->item(5))));
+    sheet.show();
+    sheet.raise();
+}
+
+void Zorvik_n::mnu_Tip_Wid_Click() {
+    Zorvik_Glos &glos = m_run.zorvik_Glos();
+    ui::Items &levels = *glos.Wremena[3], &types = *glos.Wremena[5];
+    levels.clear();
+    types.clear();
+    for (int i = 1; i <= m_tasks->count(); ++i) {
+        levels.append(QStringLiteral("Сложност ") + glos.Wremena[4]->item(i) + QStringLiteral(" за задача ") +
+                      QString::number(i));
+        types.append(glos.Wremena[6]->item(i) + QStringLiteral(" за задача ") + QString::number(i));
+    }
+    glos.levelOverview()->select(-1);
+    glos.typeOverview()->select(-1);
+    glos.show();
+    glos.raise();
+}
+
+void Zorvik_n::mnu_All_zadachi_Click() {
+    const int p = m_tasks->selectedPosition();
+    const ui::ItemList &labels = m_run.zorvik_Zad().Uslowie_L[0];
+    m_tasks->clear();
+    for (int i = 1; i <= labels.count() - 1; ++i)
+        m_tasks->append(labels.item(i));
+    m_tasks->select(p); // the task on screen again; its clock goes on
+    mnu_All_zadachi->setEnabled(false);
+    ui::setCaption(mnu_All_zadachi, QStringLiteral("+0 задачи"));
 }
 
 // ---- Back to the lesson --------------------------------------------------------------------------------

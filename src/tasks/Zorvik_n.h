@@ -39,7 +39,18 @@ public:
     void Task_Time_Out();
     void Show_Illustration(int16_t i); // the picture of item i of the index list of Picture_Kind
 
-    void mnu_IzhodN_Click(); // "Връщане към урока"
+    void Picture_Un_Click(); // the illustration at full size, when it is larger than its box
+
+    // Saving the task on screen.
+    void mnu_ZapReshen_Click(int index); // 1 condition + answer, 2 answer, 3 the solution box
+    void Task_File_Name();               // Task_File for the selected task
+    void Save_Task(int mode);
+
+    // The other menus.
+    void mnu_Pylen_Ekran_Click(); // "Фокус": the box that last had focus, enlarged
+    void mnu_Tip_Wid_Click();     // the level and type overview
+    void mnu_All_zadachi_Click(); // every kept task into the task list, once
+    void mnu_IzhodN_Click();      // "Връщане към урока"
 
     // 0 terms, 1 tasks (visible); 2 appearance, 3 answers, 4 switches (hidden working lists)
     std::array<ui::Items *, 5> List_Un{};
@@ -61,6 +72,7 @@ public:
     int Picture_Kind = 0;     // 0 term, 1 task, 2 author's solution
     double Time_Left = 0;     // seconds left on the task clock
     double Hint_Time = 0;     // the hint threshold of the task shown
+    QString Task_File;        // name of the file of the task being saved
 
 private:
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none

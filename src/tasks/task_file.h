@@ -1,0 +1,16 @@
+#pragma once
+// A saved task: its file name and its text.
+#include <QByteArray>
+#include <QString>
+
+namespace tasks {
+
+// The lesson identifier, "_", the task number on two digits and ".TXT" (task 7: TARVO_07.TXT, task 112:
+// TARVO_12.TXT).
+QString Task_File_Name(const QString &lessonId, int task);
+
+// The file's bytes in Windows-1251 by mode: 1 the condition with the student's answer under their headings,
+// 2 the answer alone, 3 the solution box. Headings end with CR LF; the texts are written as they stand.
+QByteArray taskFileText(int mode, const QString &condition, const QString &answer, const QString &solution);
+
+} // namespace tasks
