@@ -1,9 +1,53 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "startup/Run.h"
+#include "ui/files.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QStringList>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt ends the program inside QApplication's constructor when no window system answers: a DISPLAY or
+// WAYLAND_DISPLAY with no server behind it, or an unknown QT_QPA_PLATFORM. Until the application stands,
+// messages are held back; the fatal one becomes a sentence of our own and exit status 1.
+QtMessageHandler g_qtHandler = nullptr;
+QStringList g_held;
+
+// The display settings in force, such as "DISPLAY=:1".
+QString displaySettings() {
+    QStringList set;
+    for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            set << QStringLiteral("%1=%2").arg(QLatin1String(name), qEnvironmentVariable(name));
+    return set.join(QLatin1String(", "));
+}
+
+void print(const QString &text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        print(
+            QStringLiteral("zorvik: cannot open a window on the display (%1); on a machine without a screen, "
+                           "run it as: xvfb-run zorvik\n")
+                .arg(displaySettings()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        for (const QString &held : g_held)
+            print(held + QLatin1Char('\n'));
+        g_qtHandler(type, context, message);
+        return;
+    }
+    g_held << qFormatLogMessage(type, context, message);
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -13,8 +57,15 @@ int main(int argc, char *argv[]) {
                      "On a machine without a screen, run it under a virtual display: xvfb-run zorvik\n");
         return 1;
     }
+    g_qtHandler = qInstallMessageHandler(whileStarting);
     QApplication app(argc, argv);
-    Run run({QDir::current(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});
+    qInstallMessageHandler(g_qtHandler);
+    for (const QString &held : g_held)
+        print(held + QLatin1Char('\n'));
+    g_held.clear();
+
+    // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
+    Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});
     run.start();
     return app.exec();
 }

@@ -105,5 +105,5 @@ QString Run::lessonId() {
 }
 
 uint8_t Run::Current_Drive_Type() const {
-    return m_env.drive->driveType(m_env.folder.absolutePath());
+    return m_env.drive->driveType(m_env.folder);
 }

@@ -22,7 +22,8 @@ class Cwiat;
 
 // What the machine and the person supply to a run; tests give their own.
 struct RunEnvironment {
-    QDir folder;                           // the working folder: configuration, saved files
+    QDir folder;                           // the working folder: configuration, saved files ("." for the
+                                           // program: ui::currentFolder())
     ui::Asker *asker = nullptr;            // answers the message boxes
     const ui::DriveProbe *drive = nullptr; // tells the working folder's drive type
     ui::NumberLocale locale = ui::NumberLocale::system();

@@ -311,9 +311,13 @@ public:
         return true;
     }
     int lineOf(int field) const { return m_lines[size_t(field)]; }
+    // A line named the field's key, rightly or not: a field with a bad line is not reported missing too.
+    void mention(int field) { m_mentioned[size_t(field)] = true; }
+    bool mentioned(int field) const { return m_mentioned[size_t(field)]; }
 
 private:
     std::array<int, kFieldCount> m_lines{};
+    std::array<bool, kFieldCount> m_mentioned{};
 };
 
 const char *const kKeys = "lesson, version, date, tasks-kept, tasks-offered, switch, task, entry";
@@ -394,13 +398,15 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
 }
 
 // A line's text: plain ASCII as it stands, anything else through a UTF-8 decoder; nothing when not UTF-8.
+// The decoder keeps no state between lines, so a character cut short at the end of a line is an error, not
+// a character waiting for its next bytes.
 std::optional<QString> decodeLine(QByteArrayView raw) {
     bool ascii = true;
     for (const char c : raw)
         ascii = ascii && uchar(c) < 0x80;
     if (ascii)
         return QString::fromLatin1(raw);
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = utf8(raw);
     if (utf8.hasError())
         return std::nullopt;
@@ -457,6 +463,35 @@ int lastNonZero(const std::array<int16_t, kValues> &values) {
         if (values[size_t(i - 1)] != 0)
             return i;
     return 0;
+}
+
+// The problems of `problems`, each with the field at fault.
+std::vector<std::pair<int, QString>> fieldProblems(const Settings &s) {
+    std::vector<std::pair<int, QString>> found;
+    // A lesson names itself with printable characters (its identifier is also the stem of file names), so
+    // an identifier that is empty or holds anything else can only give a file that the player refuses.
+    if (s.lesson.isEmpty())
+        found.emplace_back(kLesson, QStringLiteral("the lesson identifier is empty"));
+    for (const char b : s.lesson) {
+        const QChar c = ui::cp1251Char(uchar(b));
+        if (!c.isPrint() || c == QChar::ReplacementCharacter) {
+            const QString hex = QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            found.emplace_back(
+                kLesson,
+                QStringLiteral("the lesson identifier holds \\x%1, which is not a printable character")
+                    .arg(hex));
+            break;
+        }
+    }
+    if (s.tasksKept < 0)
+        found.emplace_back(kKept, QStringLiteral("tasks-kept %1 is negative").arg(s.tasksKept));
+    if (s.tasksOffered < 0)
+        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 is negative").arg(s.tasksOffered));
+    else if (s.tasksOffered > qMax(0, s.tasksKept))
+        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 is more than tasks-kept %2")
+                                         .arg(s.tasksOffered)
+                                         .arg(s.tasksKept));
+    return found;
 }
 
 } // namespace
@@ -534,49 +569,74 @@ std::vector<QString> unreadFields(const QByteArray &file) {
 
 std::vector<QString> problems(const Settings &s) {
     std::vector<QString> found;
-    if (s.tasksKept < 0)
-        found.push_back(QStringLiteral("tasks-kept %1 is negative").arg(s.tasksKept));
-    if (s.tasksOffered < 0)
-        found.push_back(QStringLiteral("tasks-offered %1 is negative").arg(s.tasksOffered));
-    else if (s.tasksOffered > qMax(0, s.tasksKept))
-        found.push_back(QStringLiteral("tasks-offered %1 is more than tasks-kept %2")
-                            .arg(s.tasksOffered)
-                            .arg(s.tasksKept));
+    for (const auto &[field, problem] : fieldProblems(s))
+        found.push_back(problem);
     return found;
 }
 
-std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors) {
+std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors,
+                                      int *unlisted) {
     std::vector<SettingsError> ignored;
     if (!errors)
         errors = &ignored;
+    int listed = 0, more = 0;
+    const auto report = [&](int line, const QString &reason) {
+        if (listed < kListedErrors) {
+            errors->push_back({line, reason});
+            ++listed;
+        } else {
+            ++more;
+        }
+    };
     Settings s;
     Given given;
-    const size_t before = errors->size();
+    // A line ends at LF, CR LF or CR; a byte order mark, as some editors write one, is no part of line 1.
     int line = 0;
-    for (qsizetype from = 0; from <= text.size(); ++line) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView raw(text.constData() + from, end - from);
-        from = end + 1;
-        if (raw.endsWith('\r'))
-            raw.chop(1);
+    for (qsizetype from = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;;) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const QByteArrayView raw(text.constData() + from, end - from);
+        ++line;
+        // The key, read from the bytes, so that a line whose text is at fault still counts as given.
+        const QByteArray key = raw.toByteArray().simplified().split(' ').value(0);
+        for (const int single : {kLesson, kVersion, kDate, kKept, kOffered})
+            if (key == fieldName(single).toLatin1())
+                given.mention(single);
         const std::optional<QString> decoded = decodeLine(raw);
-        if (!decoded) {
-            errors->push_back({line + 1, QStringLiteral("the line is not UTF-8 text")});
-            continue;
-        }
         std::vector<Token> tokens;
         QString error;
-        if (!tokenize(*decoded, &tokens, &error) ||
-            (!tokens.empty() && !readLine(tokens, line + 1, s, given, &error)))
-            errors->push_back({line + 1, error});
+        if (!decoded)
+            report(line, QStringLiteral("the line is not UTF-8 text"));
+        else if (!tokenize(*decoded, &tokens, &error) ||
+                 (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
+            report(line, error);
+        if (end >= text.size())
+            break;
+        from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
-    // The counts are checked once both are known, on the line that gives the one at fault.
-    for (const QString &problem : problems(s))
-        errors->push_back(
-            {given.lineOf(problem.startsWith(QLatin1String("tasks-kept")) ? kKept : kOffered), problem});
-    if (errors->size() != before)
+    // Values that are wrong together or as a whole, on the line that gives the one at fault.
+    for (const auto &[field, problem] : fieldProblems(s))
+        if (given.lineOf(field) != 0)
+            report(given.lineOf(field), problem);
+    // The fields the player reads as a whole must be there; the per-switch, per-task and per-entry values
+    // are 0 when not given.
+    static const struct {
+        int field;
+        const char *what;
+    } required[] = {
+        {kLesson, "the lesson the file is for, such as TARVO"},
+        {kVersion, "the version shown in the caption, such as 0.96"},
+        {kDate, "the date shown in the caption, such as 20091028"},
+        {kKept, "how many task labels are kept"},
+        {kOffered, "how many tasks the task list offers at the start"},
+    };
+    for (const auto &r : required)
+        if (!given.mentioned(r.field))
+            report(0, QStringLiteral("no '%1' line (%2)").arg(fieldName(r.field), QLatin1String(r.what)));
+    if (unlisted)
+        *unlisted = more;
+    if (listed != 0)
         return std::nullopt;
     return s;
 }
@@ -651,9 +711,8 @@ QString printSettings(const QByteArray &file) {
 
     line(QStringLiteral("# Zorvik lesson configuration. Turn it into the configuration file with"));
     line(QStringLiteral("#   zorvik-setup write THIS-FILE -o TARVO.UFG"));
-    line(QStringLiteral(
-        "# '#' starts a comment; a value not given is written as 0. zorvik-setup --help explains "
-        "every line."));
+    line(QStringLiteral("# '#' starts a comment; a switch, task or entry value not given is written as 0."));
+    line(QStringLiteral("# zorvik-setup --help explains every line."));
     const std::vector<QString> unread = unreadFields(file);
     const std::vector<QString> found = problems(s);
     if (!unread.empty() || !found.empty())
@@ -729,21 +788,21 @@ QString settingsHelp() {
     for (int k = 1; k <= kValues; ++k)
         switches += QStringLiteral("    %1  %2\n").arg(k, 2).arg(switchMeaning(k));
     return QStringLiteral(
-               "Settings file: plain UTF-8 text, one setting per line. '#' starts a comment (outside "
-               "quotes);\n"
-               "blank lines are ignored. Numbers are whole decimal numbers; a setting not given is written "
-               "as 0.\n"
-               "Each setting may be given once.\n"
+               "Settings file: plain UTF-8 text, one setting per line (a line ends in LF, CR LF or CR). '#' "
+               "starts\n"
+               "a comment (outside quotes); blank lines are ignored. Numbers are whole decimal numbers.\n"
+               "lesson, version, date, tasks-kept and tasks-offered must be given; a switch, task or entry "
+               "value not\n"
+               "given is written as 0. Each setting may be given once.\n"
                "\n"
                "  lesson IDENTIFIER      the lesson the file is for, exactly as the lesson names itself, "
                "letter\n"
-               "                         case included (TARVO for the sample lesson); at most 15 characters "
-               "of\n"
-               "                         Windows-1251 (Latin and Cyrillic letters, digits, punctuation). "
-               "Quote\n"
-               "                         it (\"...\") when it holds blanks or '#'; inside quotes \\\" is a "
-               "quote,\n"
-               "                         \\\\ a backslash and \\xHH the character of code HH.\n"
+               "                         case included (TARVO for the sample lesson); at most 15 printable\n"
+               "                         characters of Windows-1251 (Latin and Cyrillic letters, digits,\n"
+               "                         punctuation). Quote it (\"...\") when it holds blanks or '#';\n"
+               "                         inside quotes \\\" is a quote, \\\\ a backslash and \\xHH the "
+               "character of\n"
+               "                         code HH.\n"
                "  version V              the version shown in the caption, with at most two decimals: 0.96\n"
                "  date D                 a whole number shown in the caption after the version: 20091028\n"
                "  tasks-kept N           task labels kept; the later ones are dropped (0 or more)\n"

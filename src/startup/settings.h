@@ -36,18 +36,24 @@ Settings fromFile(const QByteArray &file);
 // The parts of a 600-byte file that `fromFile` leaves out because they are not 0 (for example "record 6");
 // writing the file's settings back gives 0 there.
 std::vector<QString> unreadFields(const QByteArray &file);
-// Values that the player has no orderly answer for (more tasks offered than kept, a negative count), each a
+// Values that the player has no orderly answer for (more tasks offered than kept, a negative count) or that
+// it can only refuse (an empty lesson identifier, or one with a character that is not printable), each a
 // sentence; empty when the settings may be written.
 std::vector<QString> problems(const Settings &settings);
 
 struct SettingsError {
-    int line = 0; // 1-based line of the settings text
+    int line = 0; // 1-based line of the settings text; 0 for the text as a whole (a setting not given)
     QString reason;
 };
 
-// Reads settings text (UTF-8). Returns the settings, or nothing with every error found in *errors (when
-// given).
-std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors);
+// How many errors `parseSettings` lists, a screenful; the rest are only counted.
+constexpr int kListedErrors = 20;
+
+// Reads settings text: UTF-8, lines ended by LF, CR LF or CR. Returns the settings, or nothing with the
+// first kListedErrors errors in *errors (when given) and the count of the others in *unlisted (when given).
+// The lesson, version, date, tasks-kept and tasks-offered lines must be there.
+std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors,
+                                      int *unlisted = nullptr);
 // The settings as commented text, ready to edit and to read back with `parseSettings`. Notes about
 // `unreadFields` and `problems` of the file, when there are any, are written as comments at the top.
 QString printSettings(const QByteArray &file);

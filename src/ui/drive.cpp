@@ -1,23 +1,28 @@
 #include "ui/drive.h"
 
-#include <QDir>
+#include "ui/files.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QList>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace ui {
 
 namespace {
 
-// Mount table fields escape blanks and the like as octal (\040).
-QString unescape(const QString &field) {
-    QString out;
-    for (int i = 0; i < field.size(); ++i) {
-        if (field[i] == u'\\' && i + 3 < field.size()) {
+// Mount table fields escape blanks, tabs, line ends and backslashes as octal (\040).
+QByteArray unescape(const QByteArray &field) {
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
             bool ok = false;
             const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += QChar(code);
+            if (ok && code < 256) {
+                out += char(code);
                 i += 3;
                 continue;
             }
@@ -27,40 +32,47 @@ QString unescape(const QString &field) {
     return out;
 }
 
-bool contains(const QString &mountPoint, const QString &path) {
-    if (mountPoint == QLatin1String("/"))
-        return path.startsWith(u'/');
-    return path == mountPoint || path.startsWith(mountPoint + u'/');
+bool holds(const QByteArray &mountPoint, const QByteArray &path) {
+    if (mountPoint == "/")
+        return path.startsWith('/');
+    return path == mountPoint || path.startsWith(mountPoint + '/');
 }
 
-uint8_t typeOf(const QString &device, const QString &fsType, const RemovableQuery &removable) {
-    static const QSet<QString> network = {
+std::optional<DeviceNumber> deviceNumber(const QByteArray &field) {
+    const QList<QByteArray> parts = field.split(':');
+    bool okMajor = false, okMinor = false;
+    if (parts.size() != 2)
+        return std::nullopt;
+    const DeviceNumber d{parts[0].toUInt(&okMajor), parts[1].toUInt(&okMinor)};
+    if (!okMajor || !okMinor)
+        return std::nullopt;
+    return d;
+}
+
+uint8_t typeOf(const QByteArray &fsType, DeviceNumber device, const RemovableQuery &removable) {
+    static const QList<QByteArray> network = {
         "nfs", "nfs4", "cifs", "smb",       "smb3",           "smbfs", "sshfs",       "fuse.sshfs", "ncpfs",
         "afs", "9p",   "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2", "fuse.rclone"};
-    static const QSet<QString> local = {"ext2", "ext3",  "ext4",     "xfs",     "btrfs",  "zfs",
-                                        "f2fs", "jfs",   "reiserfs", "vfat",    "msdos",  "exfat",
-                                        "ntfs", "ntfs3", "fuseblk",  "hfsplus", "overlay"};
+    static const QList<QByteArray> local = {"ext2", "ext3",  "ext4",     "xfs",     "btrfs",  "zfs",
+                                            "f2fs", "jfs",   "reiserfs", "vfat",    "msdos",  "exfat",
+                                            "ntfs", "ntfs3", "fuseblk",  "hfsplus", "overlay"};
     if (network.contains(fsType))
         return kDriveNetwork;
-    if (fsType == QLatin1String("iso9660") || fsType == QLatin1String("udf"))
+    if (fsType == "iso9660" || fsType == "udf")
         return kDriveOptical;
-    if (fsType == QLatin1String("tmpfs") || fsType == QLatin1String("ramfs"))
+    if (fsType == "tmpfs" || fsType == "ramfs")
         return kDriveRam;
-    if (device.startsWith(QLatin1String("/dev/"))) {
-        const std::optional<bool> r = removable(device);
-        if (r)
+    // Major 0 numbers file systems without a block device of their own.
+    if (device.major != 0) {
+        if (const std::optional<bool> r = removable(device))
             return *r ? kDriveRemovable : kDriveFixed;
-        return local.contains(fsType) ? kDriveFixed : kDriveUnknown;
     }
     return local.contains(fsType) ? kDriveFixed : kDriveUnknown;
 }
 
-std::optional<bool> sysRemovable(const QString &device) {
-    QString dev = QFileInfo(device).canonicalFilePath();
-    if (dev.isEmpty())
-        dev = device;
-    const QString name = QFileInfo(dev).fileName();
-    QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+std::optional<bool> sysRemovable(DeviceNumber device) {
+    const QString link = QStringLiteral("/sys/dev/block/%1:%2").arg(device.major).arg(device.minor);
+    QString sys = QFileInfo(link).canonicalFilePath();
     if (sys.isEmpty())
         return std::nullopt;
     if (QFileInfo::exists(sys + QStringLiteral("/partition")))
@@ -73,33 +85,50 @@ std::optional<bool> sysRemovable(const QString &device) {
 
 } // namespace
 
-uint8_t driveTypeFromMounts(const QString &mountTable, const QString &absolutePath,
-                            const RemovableQuery &removable) {
-    int best = -1;
-    uint8_t type = kDriveUnknown;
-    const QStringList lines = mountTable.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
-        if (f.size() < 3)
+uint8_t driveTypeFromMountInfo(const QByteArray &mountInfo, DeviceNumber device, const QByteArray &realPath,
+                               const RemovableQuery &removable) {
+    // Each line: id, parent id, major:minor, root, mount point, options, optional fields, "-", file system
+    // type, source, super options.
+    struct Mount {
+        DeviceNumber device;
+        QByteArray point, fsType;
+    };
+    std::optional<Mount> byDevice, byPath;
+    for (const QByteArray &line : mountInfo.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-", 6);
+        const std::optional<DeviceNumber> number = f.size() > 4 ? deviceNumber(f[2]) : std::nullopt;
+        if (dash < 6 || dash + 1 >= f.size() || !number)
             continue;
-        const QString mountPoint = unescape(f[1]);
-        // The last of equally long mount points is the one on top.
-        if (contains(mountPoint, absolutePath) && mountPoint.size() >= best) {
-            best = int(mountPoint.size());
-            type = typeOf(unescape(f[0]), f[2], removable);
-        }
+        const Mount mount{*number, unescape(f[4]), f[dash + 1]};
+        if (mount.device == device)
+            byDevice = mount; // the last one is on top
+        // The longest mount point that holds the path; of equally long ones, the last.
+        if (holds(mount.point, realPath) && (!byPath || mount.point.size() >= byPath->point.size()))
+            byPath = mount;
     }
-    return type;
+    const std::optional<Mount> &chosen = byDevice ? byDevice : byPath;
+    return chosen ? typeOf(chosen->fsType, chosen->device, removable) : uint8_t(kDriveUnknown);
 }
 
-uint8_t SystemDriveProbe::driveType(const QString &folder) const {
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
+uint8_t SystemDriveProbe::driveType(const QDir &folder) const {
+    // The folder is asked by the bytes of its own path, relative or not, never by a text of its absolute
+    // path: a name that is not UTF-8 would not survive that.
+    const QByteArray path = QFile::encodeName(folder.path());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
         return kDriveUnknown;
-    QString path = QDir(folder).canonicalPath();
-    if (path.isEmpty())
-        path = QDir(folder).absolutePath();
-    return driveTypeFromMounts(QString::fromUtf8(mounts.readAll()), path, sysRemovable);
+    QByteArray real;
+    if (char *resolved = ::realpath(path.constData(), nullptr)) {
+        real = resolved;
+        std::free(resolved);
+    }
+    QString error;
+    const std::optional<QByteArray> table =
+        readFileAt(QByteArrayLiteral("/proc/self/mountinfo"), 16 * 1024 * 1024, &error);
+    if (!table)
+        return kDriveUnknown;
+    return driveTypeFromMountInfo(*table, {::major(st.st_dev), ::minor(st.st_dev)}, real, sysRemovable);
 }
 
 } // namespace ui

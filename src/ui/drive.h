@@ -1,7 +1,8 @@
 #pragma once
 // Drive services: what kind of drive holds a folder. The program only trusts removable (1) and fixed (2)
 // drives with the files it writes.
-#include <QString>
+#include <QByteArray>
+#include <QDir>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,29 +18,39 @@ enum DriveType : uint8_t {
     kDriveRam = 5,
 };
 
-// Whether a block device (a /dev path) is removable; nothing when it cannot be told.
-using RemovableQuery = std::function<std::optional<bool>(const QString &device)>;
+// A file system's device number, as stat() gives it and as /proc/self/mountinfo writes it ("8:17").
+struct DeviceNumber {
+    unsigned major = 0;
+    unsigned minor = 0;
+    bool operator==(const DeviceNumber &o) const { return major == o.major && minor == o.minor; }
+};
 
-// The drive type of an absolute path, from a mount table in the form of /proc/self/mounts.
-uint8_t driveTypeFromMounts(const QString &mountTable, const QString &absolutePath,
-                            const RemovableQuery &removable);
+// Whether a block device is removable; nothing when it cannot be told.
+using RemovableQuery = std::function<std::optional<bool>(DeviceNumber device)>;
 
-// The seam: the real probe reads the machine's mount table and /sys.
+// The drive type of a folder, from a mount table in the form of /proc/self/mountinfo: the last mount of the
+// folder's device number (the one on top). When no mount has that number (a file system that numbers its
+// subvolumes apart), the mount whose mount point holds `realPath` decides. Paths stay bytes, so a folder
+// whose name is not UTF-8 is found all the same.
+uint8_t driveTypeFromMountInfo(const QByteArray &mountInfo, DeviceNumber device, const QByteArray &realPath,
+                               const RemovableQuery &removable);
+
+// The seam: the real probe asks the system about the folder itself and reads the mount table and /sys.
 class DriveProbe {
 public:
     virtual ~DriveProbe() = default;
-    virtual uint8_t driveType(const QString &folder) const = 0;
+    virtual uint8_t driveType(const QDir &folder) const = 0;
 };
 
 class SystemDriveProbe final : public DriveProbe {
 public:
-    uint8_t driveType(const QString &folder) const override;
+    uint8_t driveType(const QDir &folder) const override;
 };
 
 class FixedDriveProbe final : public DriveProbe {
 public:
     explicit FixedDriveProbe(uint8_t type) : m_type(type) {}
-    uint8_t driveType(const QString &) const override { return m_type; }
+    uint8_t driveType(const QDir &) const override { return m_type; }
 
 private:
     uint8_t m_type;

@@ -1,41 +1,225 @@
 #include "ui/files.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ui {
 
+namespace {
+
+// Closes a descriptor when the scope ends, unless it was handed on.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now, reporting a failure (a delayed write error shows here on some file systems).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+int openForReading(const QByteArray &path) {
+    int fd;
+    do
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Appends what the descriptor gives until the end or until `bytes` holds `maxBytes`; false on an error.
+bool readUpTo(int fd, qint64 maxBytes, QByteArray *bytes) {
+    constexpr qint64 kChunk = 64 * 1024;
+    while (bytes->size() < maxBytes) {
+        const qint64 want = qMin(kChunk, maxBytes - bytes->size());
+        const qsizetype had = bytes->size();
+        bytes->resize(had + want);
+        const ssize_t got = ::read(fd, bytes->data() + had, size_t(want));
+        if (got < 0) {
+            bytes->resize(had);
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes->resize(had + got);
+        if (got == 0)
+            break;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Why a file of this kind is never replaced.
+QString notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+bool fail(QString *error, const QString &reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool failWithErrno(QString *error) {
+    return fail(error, qt_error_string(errno));
+}
+
+} // namespace
+
+QDir currentFolder() {
+    return QDir(QStringLiteral("."));
+}
+
+QByteArray nativePath(const QDir &folder, const QString &name) {
+    return QFile::encodeName(folder.filePath(name));
+}
+
 bool fileExists(const QDir &folder, const QString &name) {
-    const QFileInfo info(folder.filePath(name));
-    return info.exists() && info.isFile();
+    struct stat st {};
+    return ::stat(nativePath(folder, name).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 qint64 fileLength(const QDir &folder, const QString &name) {
-    const QFileInfo info(folder.filePath(name));
-    return info.exists() ? info.size() : -1;
+    struct stat st {};
+    return ::stat(nativePath(folder, name).constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
 std::optional<QByteArray> readFile(const QDir &folder, const QString &name) {
-    QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    Descriptor fd(openForReading(nativePath(folder, name)));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    const qint64 expected = file.size();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+    // One byte more than the length tells a file that grew while it was read.
+    QByteArray bytes;
+    if (!readUpTo(fd.get(), qint64(st.st_size) + 1, &bytes) || bytes.size() != st.st_size)
         return std::nullopt;
     return bytes;
 }
 
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error) {
-    QSaveFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error) {
+    Descriptor fd(openForReading(path));
+    QByteArray bytes;
+    if (!fd.valid() || !readUpTo(fd.get(), maxBytes, &bytes)) {
+        failWithErrno(error);
+        return std::nullopt;
     }
+    return bytes;
+}
+
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error) {
+    return replaceFileAt(nativePath(folder, name), bytes, error);
+}
+
+bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error) {
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file name given"));
+    if (path.endsWith('/'))
+        return fail(error, QStringLiteral("the name ends in '/', so it names a folder, not a file"));
+
+    // What stands at the path now: nothing, or a regular file, directly or through links.
+    QByteArray target = path;
+    struct stat old {};
+    bool exists = false;
+    struct stat link {};
+    if (::lstat(path.constData(), &link) == 0) {
+        if (::stat(path.constData(), &old) != 0) {
+            if (errno == ENOENT)
+                return fail(error, QStringLiteral("it is a symbolic link to a file that does not exist"));
+            return failWithErrno(error);
+        }
+        if (!S_ISREG(old.st_mode))
+            return fail(error, notRegular(old.st_mode));
+        exists = true;
+        if (S_ISLNK(link.st_mode)) {
+            char *resolved = ::realpath(path.constData(), nullptr);
+            if (!resolved)
+                return failWithErrno(error);
+            target = QByteArray(resolved);
+            std::free(resolved);
+        }
+    } else if (errno != ENOENT) {
+        return failWithErrno(error);
+    }
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray name = target.mid(slash + 1);
+    QByteArray temporary = folder + "/." + name.left(200) + ".XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return failWithErrno(error);
+
+    bool written = false;
+    int reason = 0;
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        // The owner is kept where the system allows it (a privileged user); the content matters more.
+        const bool ownerKept = !exists || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+        Q_UNUSED(ownerKept);
+        const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
+        written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                  fd.close() && ::rename(temporary.constData(), target.constData()) == 0;
+        reason = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        errno = reason;
+        return failWithErrno(error);
+    }
+    // The new name is on the disk too; a folder that cannot be synced still holds the file.
+    Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
     return true;
+}
+
+bool sameFile(const QByteArray &a, const QByteArray &b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 } // namespace ui

@@ -6,7 +6,9 @@
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
+#include "ui/files.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testing_support::ConfigBuilder;
@@ -168,6 +170,25 @@ TEST(ConfigFile, ViewingTimesFromRecordFive) {
         EXPECT_EQ(run.zorvik_Glos().Wremena[2]->item(1), c.item) << c.factor;
         EXPECT_EQ(run.zorvik().Point_Seconds[1], c.seconds) << c.factor;
     }
+}
+
+// The program addresses its working folder as ".", so a folder whose name is not UTF-8 (Windows-1251, as an
+// archive unpacked from Windows leaves it) holds its configuration file, and its drive is asked all the same.
+TEST(ConfigFile, FoundInAWorkingFolderNamedInWindows1251) {
+    QTemporaryDir dir;
+    const testing_support::Windows1251Folder folder(dir.path());
+    ASSERT_TRUE(folder.made());
+    testing_support::InFolder in(folder.path());
+    ASSERT_TRUE(in.entered());
+    QString error;
+    ASSERT_TRUE(ui::replaceFile(ui::currentFolder(), QStringLiteral("TARVO.UFG"),
+                                ConfigBuilder().switchValue(4, 0).bytes(), &error));
+    testing_support::ScriptedAsker asker;
+    ::Run run({ui::currentFolder(), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+    EXPECT_EQ(run.zorvik().Config_Switch(4), 0) << "the file's switches apply";
+    EXPECT_EQ(run.zorvik().Config_Switch(10), 1);
+    EXPECT_TRUE(asker.shown.empty());
+    EXPECT_EQ(run.Current_Drive_Type(), ui::SystemDriveProbe().driveType(QDir(dir.path())));
 }
 
 TEST(ConfigText, DecodesItsLengthAndNeverReadsPastTheField) {

@@ -4,6 +4,13 @@
 
 #include <QFile>
 
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testing_support {
 
 RunFixture::RunFixture(uint8_t driveType, QChar decimalPoint)
@@ -39,6 +46,47 @@ QStringList itemsOf(const ui::Items &list) {
     for (int i = 0; i < list.count(); ++i)
         items << list.item(i);
     return items;
+}
+
+Windows1251Folder::Windows1251Folder(const QString &parent)
+    : m_path(QFile::encodeName(parent) + '/' + name()) {
+    m_made = ::mkdir(m_path.constData(), 0777) == 0;
+}
+
+Windows1251Folder::~Windows1251Folder() {
+    if (!m_made)
+        return;
+    if (DIR *dir = ::opendir(m_path.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(m_path.constData());
+}
+
+InFolder::InFolder(const QByteArray &path) {
+    m_previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_entered = m_previous >= 0 && ::chdir(path.constData()) == 0;
+}
+
+InFolder::~InFolder() {
+    if (m_entered && ::fchdir(m_previous) != 0)
+        std::abort(); // every later test would run in the wrong folder
+    if (m_previous >= 0)
+        ::close(m_previous);
+}
+
+SmallRamDisk::SmallRamDisk(const QByteArray &folder, const char *size) : m_folder(folder) {
+    const QByteArray options = QByteArray("size=") + size;
+    m_mounted = ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+}
+
+SmallRamDisk::~SmallRamDisk() {
+    if (m_mounted)
+        ::umount2(m_folder.constData(), MNT_DETACH);
 }
 
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {

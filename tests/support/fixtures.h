@@ -63,6 +63,53 @@ void setSwitches(Run &run, const std::vector<std::pair<int, int>> &values);
 // The items of a list, in order.
 QStringList itemsOf(const ui::Items &list);
 
+// A folder named "Урок" in Windows-1251, as an archive unpacked from Windows leaves it, made inside `parent`
+// for the object's lifetime: its name is not UTF-8, so no text names it, and it is removed (with the files
+// in it) by its bytes.
+class Windows1251Folder {
+public:
+    explicit Windows1251Folder(const QString &parent);
+    ~Windows1251Folder();
+    Windows1251Folder(const Windows1251Folder &) = delete;
+    Windows1251Folder &operator=(const Windows1251Folder &) = delete;
+    bool made() const { return m_made; }
+    const QByteArray &path() const { return m_path; } // as bytes
+    static QByteArray name() { return "\xD3\xF0\xEE\xEA"; }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+};
+
+// The current folder for the object's lifetime; then the one before is current again.
+class InFolder {
+public:
+    explicit InFolder(const QByteArray &path);
+    ~InFolder();
+    InFolder(const InFolder &) = delete;
+    InFolder &operator=(const InFolder &) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    int m_previous = -1;
+    bool m_entered = false;
+};
+
+// A RAM disk (tmpfs) of a few kilobytes mounted on a folder for the object's lifetime, where the system
+// allows it (as root); a test that needs one skips otherwise.
+class SmallRamDisk {
+public:
+    SmallRamDisk(const QByteArray &folder, const char *size);
+    ~SmallRamDisk();
+    SmallRamDisk(const SmallRamDisk &) = delete;
+    SmallRamDisk &operator=(const SmallRamDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 // A message handler for the offscreen platform, which warns about window hints it cannot pass on.
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message);
 

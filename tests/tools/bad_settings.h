@@ -1,7 +1,8 @@
 #pragma once
-// Settings texts that must be refused, each with the line at fault and a word of the reason. The parser's
-// tests check the reason; the tool's tests check that nothing is written.
+// Settings texts that must be refused, each with the line at fault (0 for the text as a whole) and a word of
+// the reason. The parser's tests check the reason; the tool's tests check that nothing is written.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <vector>
 
 namespace tools_test {
@@ -13,10 +14,39 @@ struct BadSettings {
     const char *reason; // a part of the error's reason
 };
 
+// The text with every setting that must be given and that it does not give itself added at its end, so that
+// a case shows one fault only.
+inline QByteArray complete(const QByteArray &text) {
+    static const char *const required[] = {"lesson TARVO", "version 0.96", "date 20091028", "tasks-kept 15",
+                                           "tasks-offered 0"};
+    QByteArray lines = text;
+    lines.replace('\r', '\n');
+    QByteArray added;
+    for (const char *setting : required) {
+        const QByteArray key = QByteArray(setting).split(' ').first();
+        bool given = false;
+        for (QByteArray line : lines.split('\n')) {
+            line = line.trimmed();
+            if (line.startsWith("\xEF\xBB\xBF")) // a byte order mark
+                line = line.mid(3);
+            given = given || line.startsWith(key + ' ') || line.startsWith(key + '\t') || line == key;
+        }
+        if (!given)
+            added += QByteArray(setting) + "\n";
+    }
+    return added.isEmpty() ? text : text + "\n" + added;
+}
+
+inline std::vector<BadSettings> completed(std::vector<BadSettings> cases) {
+    for (BadSettings &c : cases)
+        c.text = complete(c.text);
+    return cases;
+}
+
 inline const std::vector<BadSettings> &badSettings() {
     // Two good lines first, so that the line at fault is never line 1.
     static const QByteArray head = "# comment\nlesson TARVO\n";
-    static const std::vector<BadSettings> cases = {
+    static const std::vector<BadSettings> cases = completed({
         {"SwitchValueAbove16Bits", head + "switch 4 32768\n", 3, "outside 16 bits"},
         {"SwitchValueBelow16Bits", head + "switch 4 -32769\n", 3, "outside 16 bits"},
         {"TaskHintAbove16Bits", head + "task 2 level 1 hint 40000\n", 3, "outside 16 bits"},
@@ -52,8 +82,34 @@ inline const std::vector<BadSettings> &badSettings() {
         {"NotUtf8", head + "# \xE2\xE0\xF0\xE8\xE0\xED\xF2\n", 3, "not UTF-8"},
         {"MoreTasksOfferedThanKept", head + "tasks-offered 16\ntasks-kept 15\n", 3, "more than tasks-kept"},
         {"NegativeTasksKept", head + "tasks-kept -1\n", 3, "negative"},
-    };
-    return cases;
+        // A file that the player can only refuse: an identifier that no lesson has.
+        {"IdentifierWithNul", QByteArray("\n\nlesson TAR\0VO\n", 15), 3, "\\x00, which is not a printable"},
+        {"IdentifierEmpty", "\n\nlesson \"\"\n", 3, "identifier is empty"},
+        {"IdentifierWithControlEscape", "\n\nlesson \"TA\\x01RVO\"\n", 3, "\\x01, which is not a printable"},
+        {"IdentifierWithUnassignedByte", "\n\nlesson \"TARVO\\x98\"\n", 3, "\\x98, which is not a printable"},
+        // Every line end ends a line, for the line numbers too.
+        {"ErrorAfterCrLineEnds", "# comment\rlesson TARVO\rswitch 41 1\r", 3, "'41' is not in 1..40"},
+        {"ErrorAfterMixedLineEnds", "# comment\r\n\rswitch 41 1\n", 3, "'41' is not in 1..40"},
+        // Not UTF-8, wherever on the line, a character cut short at its end included.
+        {"CharacterCutShortAtLineEnd", "\n\nlesson TARVO\xE9\n", 3, "not UTF-8"},
+        {"CharacterCutShortBeforeCrLf", "\r\n\r\nlesson TARVO\xE2\x82\r\n", 3, "not UTF-8"},
+        {"CharacterCutShortAtTheEnd", "version 1\ndate 1\ntasks-kept 1\ntasks-offered 1\nlesson TARVO\xD0", 5,
+         "not UTF-8"},
+        {"LoneContinuationByte", head + "# \x80 a comment\n", 3, "not UTF-8"},
+        {"OverlongSlash", head + "# \xC0\xAF\n", 3, "not UTF-8"},
+        {"EncodedSurrogate", head + "# \xED\xA0\x80\n", 3, "not UTF-8"},
+        {"BeyondU10FFFF", head + "# \xF4\x90\x80\x80\n", 3, "not UTF-8"},
+    });
+    // Missing settings are named, with no line (0): these texts are not completed.
+    static const std::vector<BadSettings> all = [] {
+        std::vector<BadSettings> v = cases;
+        v.push_back(
+            {"NoLessonLine", "version 0.96\ndate 1\ntasks-kept 1\ntasks-offered 1\n", 0, "no 'lesson' line"});
+        v.push_back({"NoTasksOfferedLine", "lesson TARVO\nversion 1\ndate 1\ntasks-kept 1\n", 0,
+                     "no 'tasks-offered' line"});
+        return v;
+    }();
+    return all;
 }
 
 } // namespace tools_test

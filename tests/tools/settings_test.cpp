@@ -4,6 +4,8 @@
 #include "startup/settings.h"
 #include "ui/cp1251.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -11,9 +13,10 @@ namespace {
 
 using config::Settings;
 
+// The settings of a text, with the settings that must be given added where the text leaves them out.
 Settings parseOrFail(const QByteArray &text) {
     std::vector<config::SettingsError> errors;
-    const std::optional<Settings> settings = config::parseSettings(text, &errors);
+    const std::optional<Settings> settings = config::parseSettings(tools_test::complete(text), &errors);
     for (const auto &e : errors)
         ADD_FAILURE() << "line " << e.line << ": " << e.reason.toStdString();
     return settings.value_or(Settings{});
@@ -91,6 +94,44 @@ TEST(SettingsText, ReadsCommentsBlanksTabsCrLfAndByteOrderMark) {
     EXPECT_EQ(s.limits[1], 60);
 }
 
+TEST(SettingsText, AnyLineEndEndsALine) {
+    const QByteArray lines[] = {"lesson TARVO", "version 0.96",    "date 20091028", "tasks-kept 3",
+                                "# a comment",  "tasks-offered 2", "switch 4 1"};
+    const char *const ends[] = {"\n", "\r\n", "\r"};
+    QByteArray lf, crlf, cr, mixed;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        lf += lines[i] + ends[0];
+        crlf += lines[i] + ends[1];
+        cr += lines[i] + ends[2];
+        mixed += lines[i] + ends[i % 3];
+    }
+    const Settings expected = parseOrFail(lf);
+    EXPECT_EQ(expected.tasksOffered, 2);
+    EXPECT_EQ(expected.switches[3], 1);
+    for (const QByteArray &text : {crlf, cr, mixed, cr.chopped(1)}) {
+        std::vector<config::SettingsError> errors;
+        const std::optional<Settings> s = config::parseSettings(text, &errors);
+        EXPECT_TRUE(s && *s == expected) << text.toStdString();
+        EXPECT_TRUE(errors.empty()) << errors[0].reason.toStdString();
+    }
+}
+
+// A text that gives nothing would give a file that the player refuses: every missing setting is named.
+TEST(SettingsText, NamesEverySettingThatIsMissing) {
+    for (const QByteArray &text : {QByteArray(), QByteArray("# only a comment\n"), QByteArray("\n \r\n\t\r"),
+                                   QByteArray("# an old Mac file\rlesson TARVO\rversion 1\r")}) {
+        std::vector<config::SettingsError> errors;
+        EXPECT_FALSE(config::parseSettings(text, &errors)) << text.toStdString();
+        QStringList missing;
+        for (const config::SettingsError &e : errors) {
+            EXPECT_EQ(e.line, 0) << e.reason.toStdString();
+            missing << e.reason.section(QLatin1Char('\''), 1, 1);
+        }
+        const QStringList all = {"lesson", "version", "date", "tasks-kept", "tasks-offered"};
+        EXPECT_EQ(missing, text.contains("lesson TARVO") ? all.mid(2) : all) << text.toStdString();
+    }
+}
+
 // Settings with every field away from 0 and identifiers that need quoting or escapes.
 std::vector<Settings> unusualSettings() {
     Settings base;
@@ -107,11 +148,11 @@ std::vector<Settings> unusualSettings() {
     }
     std::vector<Settings> all;
     const QByteArray identifiers[] = {
-        "",
         "TARVO",
         ui::toCp1251(QStringLiteral("Търво-2 урок")),
-        "a \"q\" \\ # t",                                // quotes, a backslash, blanks and a hash
-        QByteArray("\x00\x01\n\r\t\x7F\x98\xA0\xAD", 9), // control bytes, the unassigned byte, two blanks
+        "a \"q\" \\ # t", // quotes, a backslash, blanks and a hash
+        "A\xA0"
+        "B", // a no-break space, written as \xA0
         QByteArray(15, '\xFF'),
     };
     for (const QByteArray &id : identifiers) {
@@ -119,7 +160,9 @@ std::vector<Settings> unusualSettings() {
         s.lesson = id;
         all.push_back(s);
     }
-    all.push_back(Settings{}); // all 0
+    Settings least;
+    least.lesson = "T";
+    all.push_back(least); // all else 0
     return all;
 }
 
@@ -139,7 +182,7 @@ TEST(SettingsText, RefusesBadLinesNamingLineAndReason) {
     for (const tools_test::BadSettings &c : tools_test::badSettings()) {
         std::vector<config::SettingsError> errors;
         EXPECT_FALSE(config::parseSettings(c.text, &errors)) << c.name;
-        ASSERT_EQ(errors.size(), 1u) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name << ": " << errors[1].reason.toStdString();
         EXPECT_EQ(errors[0].line, c.line) << c.name;
         EXPECT_TRUE(errors[0].reason.contains(QString::fromUtf8(c.reason)))
             << c.name << ": " << errors[0].reason.toStdString();
@@ -148,7 +191,8 @@ TEST(SettingsText, RefusesBadLinesNamingLineAndReason) {
 
 TEST(SettingsText, ReportsEveryBadLine) {
     std::vector<config::SettingsError> errors;
-    EXPECT_FALSE(config::parseSettings("switch 41 1\nlesson TARVO\ntask 1 level 99999\n", &errors));
+    EXPECT_FALSE(config::parseSettings(
+        tools_test::complete("switch 41 1\nlesson TARVO\ntask 1 level 99999\n"), &errors));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].line, 1);
     EXPECT_EQ(errors[1].line, 3);
@@ -156,22 +200,24 @@ TEST(SettingsText, ReportsEveryBadLine) {
 
 // Files the tool never writes: the settings show what the player reads and say what they leave out.
 TEST(SettingsShow, NotesWhatTheSettingsDoNotCarry) {
-    QByteArray file = config::toFile(parseOrFail("lesson TARVO\ntasks-kept 3\n"));
+    const QByteArray file = config::toFile(parseOrFail("lesson TARVO\ntasks-kept 3\n"));
+    const QByteArray full = config::toFile(parseOrFail("lesson ABCDEFGHIJKLMNO\ntasks-kept 3\n"));
     const int text4 = 3 * config::kRecordSize + 84;
     const struct {
         const char *name;
+        const QByteArray &file;
         int offset;
         char byte;
         const char *note;
     } cases[] = {
-        {"record 6", 5 * config::kRecordSize + 7, '\x01', "record 6"},
-        {"record 5 number", 4 * config::kRecordSize + 83, '\x80', "the number of record 5"},
-        {"record 2 text", config::kRecordSize + 90, '\x01', "the text of record 2"},
-        {"after the identifier", text4 + 6, 'Z', "the bytes after the identifier"},
-        {"length above 15", text4, '\x14', "length byte 20"},
+        {"record 6", file, 5 * config::kRecordSize + 7, '\x01', "record 6"},
+        {"record 5 number", file, 4 * config::kRecordSize + 83, '\x80', "the number of record 5"},
+        {"record 2 text", file, config::kRecordSize + 90, '\x01', "the text of record 2"},
+        {"after the identifier", file, text4 + 6, 'Z', "the bytes after the identifier"},
+        {"length above 15", full, text4, '\x14', "length byte 20"},
     };
     for (const auto &c : cases) {
-        QByteArray odd = file;
+        QByteArray odd = c.file;
         odd[c.offset] = c.byte;
         const QString printed = config::printSettings(odd);
         EXPECT_TRUE(printed.contains(QLatin1String(c.note))) << c.name;
@@ -185,14 +231,34 @@ TEST(SettingsShow, NotesWhatTheSettingsDoNotCarry) {
     EXPECT_FALSE(config::printSettings(file).contains(QLatin1String("Note:")));
 }
 
-TEST(SettingsShow, NotesCountsThatCannotBeWrittenBack) {
-    Settings s;
-    s.tasksKept = 5;
-    s.tasksOffered = 9;
-    const QString printed = config::printSettings(config::toFile(s));
-    EXPECT_TRUE(printed.contains(QLatin1String("Note: tasks-offered 9 is more than tasks-kept 5")));
-    std::vector<config::SettingsError> errors;
-    EXPECT_FALSE(config::parseSettings(printed.toUtf8(), &errors));
+// Files that only the player's refusal or no orderly answer can come of: shown with a note, never written
+// back until corrected.
+TEST(SettingsShow, NotesWhatCannotBeWrittenBack) {
+    const struct {
+        const char *name;
+        QByteArray lesson;
+        int32_t kept, offered;
+        const char *note;
+    } cases[] = {
+        {"more offered than kept", "TARVO", 5, 9, "tasks-offered 9 is more than tasks-kept 5"},
+        {"empty identifier", "", 0, 0, "the lesson identifier is empty"},
+        {"control bytes", QByteArray("TA\x00\x01\n\r\t\x7F", 8), 0, 0,
+         "the lesson identifier holds \\x00, which is not a printable"},
+        {"unassigned byte", "TARVO\x98", 0, 0, "the lesson identifier holds \\x98"},
+        {"soft hyphen", "TAR\xADVO", 0, 0, "the lesson identifier holds \\xAD"},
+    };
+    for (const auto &c : cases) {
+        Settings s;
+        s.lesson = c.lesson;
+        s.tasksKept = c.kept;
+        s.tasksOffered = c.offered;
+        const QString printed = config::printSettings(config::toFile(s));
+        EXPECT_TRUE(printed.contains(QStringLiteral("Note: ") + QLatin1String(c.note))) << c.name;
+        std::vector<config::SettingsError> errors;
+        EXPECT_FALSE(config::parseSettings(printed.toUtf8(), &errors)) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_TRUE(errors[0].reason.contains(QLatin1String(c.note))) << c.name;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// zorvik-setup as the teacher runs it: the real program, started with QProcess.
+// zorvik-setup as the teacher runs it: the real program, started as a child process with its arguments as
+// bytes, as a shell passes them.
 #include "bad_settings.h"
 #include "content/lesson_data.h"
 #include "fixtures.h"
@@ -7,28 +8,117 @@
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
 struct Outcome {
     int exitCode = -1;
     QString out, err;
+    QByteArray rawErr; // the bytes of the error output, for paths that are not UTF-8
 };
+
+// Limits of the child process, set between fork and exec.
+struct Limits {
+    rlim_t fileSize = RLIM_INFINITY; // a write beyond fails as on a full disk (SIGXFSZ is ignored)
+    rlim_t memory = RLIM_INFINITY;   // address space: a reader without bounds fails at once instead of
+                                     // taking the machine's memory
+};
+
+// Runs zorvik-setup with these argument bytes; its output comes through pipes, read until both close.
+Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
+    QByteArray program = ZORVIK_BINARY_DIR "/zorvik-setup";
+    QByteArrayList owned = args;
+    std::vector<char *> argv{program.data()};
+    for (QByteArray &a : owned)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) { // only calls that are safe after fork until exec
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        const rlimit size{limits.fileSize, limits.fileSize}, memory{limits.memory, limits.memory};
+        if (limits.fileSize != RLIM_INFINITY) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (limits.memory != RLIM_INFINITY)
+            ::setrlimit(RLIMIT_AS, &memory);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    QByteArray bytes[2];
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    for (int open = 2; open > 0;) {
+        if (::poll(fds, 2, -1) < 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                bytes[i].append(chunk, n);
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << ": " << args.join(' ').toStdString();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(bytes[0]),
+            QString::fromUtf8(bytes[1]), bytes[1]};
+}
+
+// The names in a folder, hidden ones and those that are not UTF-8 included: a temporary file left behind
+// shows here.
+QStringList namesIn(const QString &path) {
+    QStringList names;
+    if (DIR *dir = ::opendir(QFile::encodeName(path).constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QFile::decodeName(entry->d_name);
+        ::closedir(dir);
+    }
+    names.sort();
+    return names;
+}
 
 class SetupTool : public ::testing::Test {
 protected:
-    Outcome tool(const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik-setup"), args);
-        const bool finished = p.waitForFinished(-1);
-        EXPECT_TRUE(finished && p.exitStatus() == QProcess::NormalExit) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+    Outcome tool(const QStringList &args, const Limits &limits = {}) {
+        QByteArrayList bytes;
+        for (const QString &a : args)
+            bytes << QFile::encodeName(a);
+        return run(bytes, limits);
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
     void put(const QString &name, const QByteArray &bytes) {
@@ -113,7 +203,8 @@ TEST_F(SetupTool, PlayerStartsWithTheWrittenFile) {
 }
 
 TEST_F(SetupTool, ShowThenWriteGivesTheSameBytes) {
-    put(QStringLiteral("odd.settings"), "lesson \"Урок \\\"7\\\" \\x98\"\nversion -0.05\ndate -1\n"
+    put(QStringLiteral("odd.settings"), "lesson \"Урок \\\"7\\\" \\xB9\"\nversion -0.05\ndate -1\n"
+                                        "tasks-kept 0\ntasks-offered 0\n"
                                         "switch 40 -32768\ntask 40 hint 32767\nentry 40 factor -1\n");
     for (const QString &settings : {sample("open"), sample("locked"), path(QStringLiteral("odd.settings"))}) {
         SCOPED_TRACE(settings.toStdString());
@@ -136,8 +227,9 @@ TEST_F(SetupTool, BadSettingsWriteNothing) {
         QFile::remove(path(QStringLiteral("TARVO.UFG")));
         const Outcome fresh = tool(args);
         EXPECT_EQ(fresh.exitCode, 2);
-        EXPECT_TRUE(fresh.err.contains(QStringLiteral("bad.settings:%1: ").arg(c.line)))
-            << fresh.err.toStdString();
+        const QString where =
+            c.line > 0 ? QStringLiteral("bad.settings:%1: ").arg(c.line) : QStringLiteral("bad.settings: ");
+        EXPECT_TRUE(fresh.err.contains(where)) << fresh.err.toStdString();
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("TARVO.UFG"))));
 
         put(QStringLiteral("TARVO.UFG"), existing);
@@ -191,6 +283,182 @@ TEST_F(SetupTool, BadCommandLinesShowTheUsage) {
         EXPECT_TRUE(o.err.contains(QLatin1String("Usage:"))) << args.join(' ').toStdString();
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+// The disk refuses the new file (a write beyond the file size limit, or a full RAM disk where the test may
+// mount one): the old file stays whole, the reason is told, the exit status is 1.
+TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
+    const QByteArray old(config::kFileSize, 'g');
+    const struct {
+        const char *name;
+        Limits limits;
+        bool ramDisk;
+        const char *reason;
+    } cases[] = {
+        {"file size limit", {100, RLIM_INFINITY}, false, "File too large"},
+        {"full RAM disk", {}, true, "No space left on device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        std::unique_ptr<testing_support::SmallRamDisk> disk;
+        if (c.ramDisk &&
+            !(disk = std::make_unique<testing_support::SmallRamDisk>(QFile::encodeName(dir.path()), "4k"))
+                 ->mounted())
+            continue;
+        const QString target = dir.filePath(QStringLiteral("TARVO.UFG"));
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(old), old.size());
+        }
+        const Outcome o =
+            tool({QStringLiteral("write"), sample("open"), QStringLiteral("-o"), target}, c.limits);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(
+            o.err.contains(QStringLiteral("cannot write %1: %2").arg(target, QLatin1String(c.reason))))
+            << o.err.toStdString();
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("TARVO.UFG")}) << "no temporary file left";
+    }
+}
+
+// An output that is not a regular file (or a link to one), or that would lose the settings, is refused and
+// left as it is: 1 for what cannot be written, 2 for a command line that cannot be meant.
+TEST_F(SetupTool, RefusedOutputsAreLeftAlone) {
+    const QByteArray at = QFile::encodeName(m_dir.path()) + '/';
+    {
+        QFile from(sample("open"));
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+        put(QStringLiteral("a.settings"), from.readAll());
+    }
+    const QByteArray settings = get(QStringLiteral("a.settings"));
+    ASSERT_EQ(::mkdir(at + "folder", 0777), 0);
+    ASSERT_EQ(::mkfifo(at + "pipe", 0666), 0);
+    // As root, a node like /dev/null (made here, so that a failing test cannot replace the real one).
+    const bool device = ::mknod(at + "null", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::symlink("pipe", at + "link-to-pipe"), 0);
+    ASSERT_EQ(::link(at + "a.settings", at + "hard-link.settings"), 0);
+    ASSERT_EQ(::symlink("a.settings", at + "link.settings"), 0);
+    const struct {
+        const char *output;
+        int exitCode;
+        const char *reason;
+    } cases[] = {
+        {"folder", 1, "it is a folder"},
+        {"pipe", 1, "it is a pipe, not a regular file"},
+        {"null", 1, "it is a device, not a regular file"},
+        {"link-to-pipe", 1, "it is a pipe, not a regular file"},
+        {"new/", 2, "ends in '/', so it names a folder"},
+        {"a.settings", 2, "is the settings file itself"},
+        {"hard-link.settings", 2, "is the settings file itself"},
+        {"link.settings", 2, "is the settings file itself"},
+    };
+    const QStringList before = namesIn(m_dir.path());
+    for (const auto &c : cases) {
+        if (QLatin1String(c.output) == QLatin1String("null") && !device)
+            continue; // making a device needs the superuser
+        const QByteArray output = at + c.output;
+        struct stat was {};
+        ::lstat(output, &was);
+        const Outcome o = run({"write", at + "a.settings", "-o", output});
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.output;
+        EXPECT_TRUE(o.err.contains(QLatin1String(c.reason))) << c.output << ": " << o.err.toStdString();
+        struct stat now {};
+        ::lstat(output, &now);
+        EXPECT_EQ(now.st_mode, was.st_mode) << c.output;
+        EXPECT_EQ(now.st_rdev, was.st_rdev) << c.output;
+        EXPECT_EQ(get(QStringLiteral("a.settings")), settings) << c.output;
+    }
+    EXPECT_EQ(namesIn(m_dir.path()), before) << "nothing made, nothing left behind";
+}
+
+// Inputs without an end, or far larger than a settings or configuration file, are refused after reading
+// what could be one (the child may take 1 GiB of address space; a reader without bounds fails there).
+TEST_F(SetupTool, ReadsNoMoreThanAFileCanBe) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    {
+        QFile big(path(QStringLiteral("big")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(100 * kMiB)); // sparse: 100 MB that take no disk
+    }
+    // A good settings file padded with comment lines to exactly 1 MiB, and one byte more.
+    QFile open(sample("open"));
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    QByteArray padded = open.readAll();
+    padded += QByteArray(kMiB - padded.size() - 1, '#') + '\n';
+    put(QStringLiteral("1MiB.settings"), padded);
+    put(QStringLiteral("over.settings"), padded + '\n');
+    const Limits memory{RLIM_INFINITY, 1024 * kMiB};
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {{"write", "/dev/zero", "-o", path("out.UFG")},
+         2,
+         "/dev/zero is not a settings file: it has more than 1048576"},
+        {{"write", path("big"), "-o", path("out.UFG")},
+         2,
+         "is not a settings file: it has more than 1048576"},
+        {{"write", path("over.settings"), "-o", path("out.UFG")}, 2, "is not a settings file"},
+        {{"show", "/dev/urandom"}, 2, "/dev/urandom is not a configuration file: it has more than 600 bytes"},
+        {{"show", path("big")}, 2, "is not a configuration file: it has 104857600 bytes"},
+        {{"write", path("1MiB.settings"), "-o", path("out.UFG")}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        const Outcome o = tool(c.args, memory);
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QLatin1String(c.message))) << o.err.toStdString();
+        EXPECT_EQ(QFile::exists(path(QStringLiteral("out.UFG"))), c.exitCode == 0)
+            << c.args.join(' ').toStdString();
+    }
+}
+
+TEST_F(SetupTool, ListsAScreenfulOfErrorsAndCountsTheRest) {
+    QByteArray text;
+    for (int i = 0; i < 100; ++i)
+        text += "switch 41 1\n";
+    put(QStringLiteral("bad.settings"), tools_test::complete(text));
+    const Outcome o = tool({QStringLiteral("write"), path(QStringLiteral("bad.settings")),
+                            QStringLiteral("-o"), path(QStringLiteral("TARVO.UFG"))});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err.count(QLatin1String("bad.settings:")), config::kListedErrors);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("bad.settings:20: ")));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("and 80 more errors"))) << o.err.toStdString();
+    EXPECT_LT(o.err.count(QLatin1Char('\n')), 25) << "a screenful";
+}
+
+// Paths are used as the bytes they were given in: a folder and a settings file named in Windows-1251 are
+// read, written and named in messages as they are.
+TEST_F(SetupTool, KeepsTheBytesOfPathsThatAreNotUtf8) {
+    const testing_support::Windows1251Folder folder(m_dir.path());
+    ASSERT_TRUE(folder.made());
+    QFile open(sample("open"));
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    const QByteArray settings =
+        folder.path() + '/' + testing_support::Windows1251Folder::name() + ".settings";
+    const QByteArray output = folder.path() + "/TARVO.UFG";
+    {
+        const QByteArray text = open.readAll();
+        const int fd = ::open(settings, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
+    }
+    const Outcome written = run({"write", settings, "-o", output});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(output, &st), 0) << "the file is where it was asked for";
+    EXPECT_EQ(st.st_size, config::kFileSize);
+    EXPECT_EQ(run({"show", output}).exitCode, 0);
+    EXPECT_EQ(namesIn(m_dir.path()).size(), 1) << "nothing written beside the folder";
+
+    const Outcome missing = run({"show", folder.path() + "/none.UFG"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.rawErr.contains(folder.path() + "/none.UFG")) << "named in its own bytes";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "ui/colour.h"
 #include "ui/controls.h"
 #include "ui/cp1251.h"
@@ -10,61 +11,97 @@
 #include <QDir>
 #include <QPalette>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
 TEST(DriveType, FromTheMountTable) {
-    const QString table = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n"
-                                         "proc /proc proc rw 0 0\n"
-                                         "/dev/sdb1 /media/usb vfat rw 0 0\n"
-                                         "server:/export /mnt/nfs nfs4 rw 0 0\n"
-                                         "//server/share /mnt/smb cifs rw 0 0\n"
-                                         "user@host:/ /mnt/ssh fuse.sshfs rw 0 0\n"
-                                         "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-                                         "/dev/sr1 /media/dvd udf ro 0 0\n"
-                                         "tmpfs /tmp tmpfs rw 0 0\n"
-                                         "none /mnt/ram ramfs rw 0 0\n"
-                                         "/dev/sdc1 /media/my\\040stick exfat rw 0 0\n"
-                                         "overlay /var/lib/ov overlay rw 0 0\n"
-                                         "portal /mnt/odd fuse.portal rw 0 0\n"
-                                         "/dev/sda2 /home ext4 rw 0 0\n"
-                                         "tmpfs /home/lesson/tmp tmpfs rw 0 0\n");
-    const ui::RemovableQuery removable = [](const QString &dev) -> std::optional<bool> {
-        if (dev.startsWith(QLatin1String("/dev/sdb")) || dev.startsWith(QLatin1String("/dev/sdc")))
+    // In the form of /proc/self/mountinfo; a stick's folder name in Windows-1251 stands as raw bytes.
+    const QByteArray table = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                             "23 22 0:21 / /proc rw - proc proc rw\n"
+                             "24 22 8:17 / /media/usb rw,nosuid - vfat /dev/sdb1 rw\n"
+                             "25 22 0:50 / /mnt/nfs rw - nfs4 server:/export rw\n"
+                             "26 22 0:51 / /mnt/smb rw - cifs //server/share rw\n"
+                             "27 22 0:52 / /mnt/ssh rw - fuse.sshfs user@host:/ rw\n"
+                             "28 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
+                             "29 22 11:1 / /media/dvd ro - udf /dev/sr1 ro\n"
+                             "30 22 0:30 / /tmp rw - tmpfs tmpfs rw\n"
+                             "31 22 0:31 / /mnt/ram rw - ramfs none rw\n"
+                             "32 22 8:33 / /media/my\\040stick rw master:3 - exfat /dev/sdc1 rw\n"
+                             "33 22 0:60 / /var/lib/ov rw - overlay overlay rw\n"
+                             "34 22 0:61 / /mnt/odd rw - fuse.portal portal rw\n"
+                             "35 22 8:2 / /home rw - ext4 /dev/sda2 rw\n"
+                             "36 35 0:32 / /home/lesson/tmp rw - tmpfs tmpfs rw\n"
+                             "37 22 8:49 / /media/\xD3\xF0\xEE\xEA rw - vfat /dev/sdd1 rw\n"
+                             "38 22 0:40 / /srv rw - btrfs /dev/sde rw\n"
+                             "39 38 8:17 /lessons /srv/lessons rw - vfat /dev/sdb1 rw\n"
+                             "40 24 0:33 / /media/usb rw - tmpfs tmpfs rw\n";
+    const ui::RemovableQuery removable = [](ui::DeviceNumber d) -> std::optional<bool> {
+        if (d.major == 8 && (d.minor == 17 || d.minor == 33 || d.minor == 49))
             return true;
-        if (dev.startsWith(QLatin1String("/dev/sda")))
+        if (d.major == 8 && d.minor < 16)
             return false;
         return std::nullopt;
     };
     const struct {
-        const char *path;
+        ui::DeviceNumber device; // as stat() gives it for the folder
+        const char *path;        // the folder's real path
         uint8_t type;
     } cases[] = {
-        {"/home/lesson", ui::kDriveFixed},
-        {"/media/usb/zorvik", ui::kDriveRemovable},
-        {"/media/usbstick", ui::kDriveFixed},
-        {"/mnt/nfs/class", ui::kDriveNetwork},
-        {"/mnt/smb", ui::kDriveNetwork},
-        {"/mnt/ssh/x", ui::kDriveNetwork},
-        {"/media/cdrom", ui::kDriveOptical},
-        {"/media/dvd/lesson", ui::kDriveOptical},
-        {"/tmp/z", ui::kDriveRam},
-        {"/mnt/ram", ui::kDriveRam},
-        {"/media/my stick/z", ui::kDriveRemovable},
-        {"/var/lib/ov/z", ui::kDriveFixed},
-        {"/mnt/odd", ui::kDriveUnknown},
-        {"/home/lesson/tmp/a", ui::kDriveRam},
-        {"/proc/1", ui::kDriveUnknown},
+        {{8, 2}, "/home/lesson", ui::kDriveFixed},
+        {{8, 1}, "/media/usbstick", ui::kDriveFixed},
+        {{0, 50}, "/mnt/nfs/class", ui::kDriveNetwork},
+        {{0, 51}, "/mnt/smb", ui::kDriveNetwork},
+        {{0, 52}, "/mnt/ssh/x", ui::kDriveNetwork},
+        {{11, 0}, "/media/cdrom", ui::kDriveOptical},
+        {{11, 1}, "/media/dvd/lesson", ui::kDriveOptical},
+        {{0, 30}, "/tmp/z", ui::kDriveRam},
+        {{0, 31}, "/mnt/ram", ui::kDriveRam},
+        {{8, 33}, "/media/my stick/z", ui::kDriveRemovable},
+        {{0, 60}, "/var/lib/ov/z", ui::kDriveFixed},
+        {{0, 61}, "/mnt/odd", ui::kDriveUnknown},
+        {{0, 32}, "/home/lesson/tmp/a", ui::kDriveRam},
+        {{0, 21}, "/proc/1", ui::kDriveUnknown},
+        // The device decides, not the path: a stick's folder bound under a fixed disk, a RAM disk mounted
+        // over the stick's mount point, a folder named in Windows-1251.
+        {{8, 17}, "/srv/lessons/7", ui::kDriveRemovable},
+        {{0, 33}, "/media/usb/z", ui::kDriveRam},
+        {{8, 49}, "/media/\xD3\xF0\xEE\xEA/\xD3\xF0\xEE\xEA", ui::kDriveRemovable},
+        // A device that no mount names (a subvolume numbered apart): the mount point that holds the path.
+        {{0, 98}, "/media/\xD3\xF0\xEE\xEA/x", ui::kDriveRemovable},
+        {{0, 99}, "/srv/vol/x", ui::kDriveFixed},
+        {{0, 97}, "", ui::kDriveUnknown},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ui::driveTypeFromMounts(table, QString::fromUtf8(c.path), removable), c.type) << c.path;
-    EXPECT_EQ(ui::driveTypeFromMounts(QString(), QStringLiteral("/x"), removable), ui::kDriveUnknown);
+        EXPECT_EQ(ui::driveTypeFromMountInfo(table, c.device, c.path, removable), c.type) << c.path;
+    EXPECT_EQ(ui::driveTypeFromMountInfo(QByteArray(), {8, 1}, "/x", removable), ui::kDriveUnknown);
 }
 
 TEST(DriveType, TheMachinesOwnWorkingFolderIsAKnownKind) {
     // Whatever this machine is, the probe answers one of the six kinds without failing.
-    EXPECT_LE(ui::SystemDriveProbe().driveType(QDir::currentPath()), ui::kDriveRam);
+    EXPECT_LE(ui::SystemDriveProbe().driveType(ui::currentFolder()), ui::kDriveRam);
+}
+
+// The working folder is asked as ".", so a name that is not UTF-8 does not hide its drive: a RAM disk
+// mounted on a folder named in Windows-1251 is a RAM disk, though the folder above it is not.
+TEST(DriveType, OfACurrentFolderNamedInWindows1251) {
+    QTemporaryDir dir;
+    const testing_support::Windows1251Folder folder(dir.path());
+    ASSERT_TRUE(folder.made());
+    const ui::SystemDriveProbe probe;
+    const uint8_t above = probe.driveType(QDir(dir.path()));
+    testing_support::SmallRamDisk disk(folder.path(), "64k");
+    testing_support::InFolder in(folder.path());
+    ASSERT_TRUE(in.entered());
+    EXPECT_EQ(probe.driveType(ui::currentFolder()), disk.mounted() ? ui::kDriveRam : above);
+    if (!disk.mounted() || above == ui::kDriveRam)
+        GTEST_SKIP() << "no RAM disk of its own could be mounted here: only the folder's own drive was asked";
 }
 
 TEST(Colour, ValuesAndSystemColours) {
@@ -160,9 +197,152 @@ TEST(Files, WhatCannotBeReadWholeIsNothing) {
 
     QString error;
     ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("a.txt"), "one", &error));
-    EXPECT_FALSE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "x", &error)); // cannot replace a folder
+    EXPECT_FALSE(
+        ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "x", &error)); // cannot replace a folder
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(*ui::readFile(folder, QStringLiteral("a.txt")), QByteArray("one"));
+}
+
+// Files larger than `bytes` cannot be written while the object lives: the kernel refuses the write as a full
+// disk does, and SIGXFSZ is ignored so that the refusal is an error, not the end of the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        const rlimit lower{bytes, m_before.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+        m_handler = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::signal(SIGXFSZ, m_handler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+    sighandler_t m_handler = SIG_DFL;
+};
+
+// The names in a folder, hidden ones included: a temporary file left behind shows here.
+QStringList namesIn(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+// When the disk refuses the new content, the old file stays whole and the caller learns why.
+TEST(Files, ReplacementThatTheDiskRefusesKeepsTheOldFile) {
+    const QByteArray old(600, 'o'), fresh(600, 'n');
+    enum Fault { kFileTooLarge, kDiskFull, kFolderReadOnly };
+    const struct {
+        const char *name;
+        Fault fault;
+        const char *reason;
+    } cases[] = {
+        {"file size limit", kFileTooLarge, "File too large"},
+        {"full RAM disk", kDiskFull, "No space left on device"},
+        {"read-only folder", kFolderReadOnly, "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.path());
+        // A RAM disk that the old file fills, where the system lets a test mount one.
+        std::unique_ptr<testing_support::SmallRamDisk> disk;
+        if (c.fault == kDiskFull &&
+            !(disk = std::make_unique<testing_support::SmallRamDisk>(path, "4k"))->mounted())
+            continue;
+        if (c.fault == kFolderReadOnly && ::geteuid() == 0)
+            continue; // the superuser writes anyway
+        const QDir folder(dir.path());
+        QString error;
+        ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), old, &error)) << error.toStdString();
+        const QStringList before = namesIn(dir.path());
+        bool written = true;
+        if (c.fault == kFileTooLarge) {
+            FileSizeLimit limit(100);
+            ASSERT_TRUE(limit.set());
+            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+        } else if (c.fault == kDiskFull) {
+            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+        } else {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, QLatin1String(c.reason));
+        EXPECT_EQ(ui::readFile(folder, QStringLiteral("TARVO.UFG")).value_or(QByteArray()), old);
+        EXPECT_EQ(namesIn(dir.path()), before) << "no temporary file is left behind";
+    }
+}
+
+// Only a regular file is replaced; anything else at the name is left as it is, and the reason says what it
+// is.
+TEST(Files, OnlyARegularFileIsReplaced) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    ASSERT_EQ(::mkdir(at + "folder", 0777), 0);
+    ASSERT_EQ(::mkfifo(at + "pipe", 0666), 0);
+    const bool device = ::mknod(at + "full", S_IFCHR | 0666, makedev(1, 7)) == 0; // as /dev/full
+    ASSERT_EQ(::symlink("folder", at + "link-to-folder"), 0);
+    ASSERT_EQ(::symlink("nothing", at + "link-to-nothing"), 0);
+    const struct {
+        const char *name;
+        const char *reason;
+    } cases[] = {
+        {"folder", "it is a folder"},
+        {"pipe", "it is a pipe, not a regular file"},
+        {"full", "it is a device, not a regular file"},
+        {"link-to-folder", "it is a folder"},
+        {"link-to-nothing", "a symbolic link to a file that does not exist"},
+        {"new/", "ends in '/'"},
+    };
+    const QStringList before = namesIn(dir.path());
+    for (const auto &c : cases) {
+        if (QLatin1String(c.name) == QLatin1String("full") && !device)
+            continue; // making a device needs the superuser
+        const QByteArray path = at + c.name;
+        struct stat was {};
+        ::lstat(path, &was);
+        QString error;
+        EXPECT_FALSE(ui::replaceFileAt(path, "x", &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+        struct stat now {};
+        ::lstat(path, &now);
+        EXPECT_EQ(now.st_mode, was.st_mode) << c.name;
+        EXPECT_EQ(now.st_rdev, was.st_rdev) << c.name;
+    }
+    EXPECT_EQ(namesIn(dir.path()), before) << "nothing new, nothing left behind";
+}
+
+TEST(Files, ReplacesThroughALinkAndKeepsTheFilesPermissions) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    QString error;
+    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("real.UFG"), "old", &error));
+    ASSERT_EQ(::chmod(at + "real.UFG", 0640), 0);
+    ASSERT_EQ(::symlink("real.UFG", at + "TARVO.UFG"), 0);
+
+    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "new", &error)) << error.toStdString();
+    struct stat link {
+    }, real{};
+    ASSERT_EQ(::lstat(at + "TARVO.UFG", &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays a link";
+    EXPECT_EQ(*ui::readFile(folder, QStringLiteral("real.UFG")), QByteArray("new"));
+    ASSERT_EQ(::stat(at + "real.UFG", &real), 0);
+    EXPECT_EQ(real.st_mode & 07777, 0640u);
+
+    // A new file gets the usual permissions: all that the umask allows, without execution.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("fresh.UFG"), "x", &error));
+    ASSERT_EQ(::stat(at + "fresh.UFG", &real), 0);
+    EXPECT_EQ(real.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(namesIn(dir.path()), QStringList({"TARVO.UFG", "fresh.UFG", "real.UFG"}));
 }
 
 } // namespace

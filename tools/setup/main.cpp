@@ -6,11 +6,11 @@
 #include "startup/settings.h"
 #include "ui/files.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,9 +18,21 @@ constexpr int kDone = 0;
 constexpr int kFileTrouble = 1;
 constexpr int kBadInput = 2;
 
-void print(FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
+// A settings file is a few kilobytes; this much is surely something else (/dev/zero, a disk image).
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+void print(FILE *stream, const QByteArray &bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+void print(FILE *stream, const QString &text) {
+    print(stream, text.toUtf8());
+}
+
+// A message about a path: the path is written as the bytes it was given in, so that it reads as the shell
+// showed it, whatever its encoding.
+void tell(const QByteArray &path, const QString &before, const QString &after) {
+    print(stderr, QByteArray("zorvik-setup: ") + before.toUtf8() + path + after.toUtf8() + '\n');
 }
 
 QString usage() {
@@ -35,51 +47,70 @@ int badCommandLine(const QString &why) {
     return kBadInput;
 }
 
-std::optional<QByteArray> readWhole(const QString &path, QString *error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-int write(const QString &settingsPath, const QString &outputPath) {
-    QString error;
-    const std::optional<QByteArray> text = readWhole(settingsPath, &error);
-    if (!text) {
-        print(stderr, QStringLiteral("zorvik-setup: cannot read %1: %2\n").arg(settingsPath, error));
-        return kFileTrouble;
-    }
-    std::vector<config::SettingsError> errors;
-    const std::optional<config::Settings> settings = config::parseSettings(*text, &errors);
-    if (!settings) {
-        for (const config::SettingsError &e : errors)
-            print(stderr, QStringLiteral("%1:%2: %3\n").arg(settingsPath).arg(e.line).arg(e.reason));
-        print(stderr, QStringLiteral("zorvik-setup: %1 not written\n").arg(outputPath));
+int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
+    if (outputPath.endsWith('/')) {
+        tell(outputPath, QStringLiteral("cannot write "),
+             QStringLiteral(": the name ends in '/', so it names a folder; give the file's name, such as "
+                            "folder/TARVO.UFG"));
         return kBadInput;
     }
-    const QFileInfo output(outputPath);
-    if (!ui::replaceFile(output.absoluteDir(), output.fileName(), config::toFile(*settings), &error)) {
-        print(stderr, QStringLiteral("zorvik-setup: cannot write %1: %2\n").arg(outputPath, error));
+    if (ui::sameFile(settingsPath, outputPath)) {
+        tell(outputPath, QString(),
+             QStringLiteral(" is the settings file itself; give another name after -o, such as TARVO.UFG"));
+        return kBadInput;
+    }
+    QString error;
+    const std::optional<QByteArray> text = ui::readFileAt(settingsPath, kMaxSettingsBytes + 1, &error);
+    if (!text) {
+        tell(settingsPath, QStringLiteral("cannot read "), QStringLiteral(": ") + error);
+        return kFileTrouble;
+    }
+    if (text->size() > kMaxSettingsBytes) {
+        tell(settingsPath, QString(),
+             QStringLiteral(" is not a settings file: it has more than %1 bytes (1 MiB), and a settings file "
+                            "has a few thousand")
+                 .arg(kMaxSettingsBytes));
+        return kBadInput;
+    }
+    std::vector<config::SettingsError> errors;
+    int unlisted = 0;
+    const std::optional<config::Settings> settings = config::parseSettings(*text, &errors, &unlisted);
+    if (!settings) {
+        for (const config::SettingsError &e : errors) {
+            const QByteArray where = e.line > 0 ? ':' + QByteArray::number(e.line) : QByteArray();
+            print(stderr, settingsPath + where + ": " + e.reason.toUtf8() + '\n');
+        }
+        if (unlisted > 0)
+            print(stderr, QStringLiteral("zorvik-setup: and %1 more errors\n").arg(unlisted));
+        tell(outputPath, QString(), QStringLiteral(" not written"));
+        return kBadInput;
+    }
+    if (!ui::replaceFileAt(outputPath, config::toFile(*settings), &error)) {
+        tell(outputPath, QStringLiteral("cannot write "), QStringLiteral(": ") + error);
         return kFileTrouble;
     }
     return kDone;
 }
 
-int show(const QString &path) {
+int show(const QByteArray &path) {
     QString error;
-    const std::optional<QByteArray> file = readWhole(path, &error);
+    const std::optional<QByteArray> file = ui::readFileAt(path, config::kFileSize + 1, &error);
     if (!file) {
-        print(stderr, QStringLiteral("zorvik-setup: cannot read %1: %2\n").arg(path, error));
+        tell(path, QStringLiteral("cannot read "), QStringLiteral(": ") + error);
         return kFileTrouble;
     }
     if (file->size() != config::kFileSize) {
-        print(stderr, QStringLiteral("zorvik-setup: %1 is not a configuration file: it has %2 bytes, a "
-                                     "configuration file has exactly %3\n")
-                          .arg(path)
-                          .arg(file->size())
-                          .arg(config::kFileSize));
+        // Only the start of a longer file was read; a regular file tells its length.
+        struct stat st {};
+        const QString size = file->size() <= config::kFileSize ? QString::number(file->size())
+                             : ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+                                 ? QString::number(qint64(st.st_size))
+                                 : QStringLiteral("more than %1").arg(config::kFileSize);
+        tell(path, QString(),
+             QStringLiteral(
+                 " is not a configuration file: it has %1 bytes, a configuration file has exactly %2")
+                 .arg(size)
+                 .arg(config::kFileSize));
         return kBadInput;
     }
     print(stdout, config::printSettings(*file));
@@ -89,30 +120,37 @@ int show(const QString &path) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The arguments as given: paths stay bytes (Qt's own list would decode them as UTF-8 and lose the bytes
+    // of a name in another encoding).
+    QByteArrayList args;
+    for (int i = 1; i < argc; ++i)
+        args << QByteArray(argv[i]);
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        print(stdout,
-              usage() + QLatin1Char('\n') + config::settingsHelp() +
-                  QStringLiteral("\nExit status: 0 done; 1 a file could not be read or written; 2 a bad "
-                                 "settings file\n(each error names its line), a file that is not 600 "
-                                 "bytes, or a bad command line.\nAn existing FILE is replaced only when "
-                                 "the settings are right, and then at once.\n"));
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        print(stdout, usage() + QLatin1Char('\n') + config::settingsHelp() +
+                          QStringLiteral(
+                              "\nExit status: 0 done; 1 a file could not be read or written (a full disk, no "
+                              "permission,\nor FILE is not a regular file: a folder or a device is never "
+                              "replaced); 2 a bad\nsettings file (each error names its line; a file larger "
+                              "than 1 MiB is refused), a\nfile that is not 600 bytes, or a bad command line "
+                              "(FILE ending in '/', or FILE the\nsettings file itself).\nAn existing FILE is "
+                              "replaced only when the settings are right and the new file is\nwhole on the "
+                              "disk, and then at once; otherwise it is left as it was.\n"));
         return kDone;
     }
     if (args.isEmpty())
         return badCommandLine(QStringLiteral("no command"));
-    if (args[0] == QLatin1String("write")) {
-        if (args.size() == 4 && args[2] == QLatin1String("-o"))
+    if (args[0] == "write") {
+        if (args.size() == 4 && args[2] == "-o")
             return write(args[1], args[3]);
-        if (args.size() == 4 && args[1] == QLatin1String("-o"))
+        if (args.size() == 4 && args[1] == "-o")
             return write(args[3], args[2]);
         return badCommandLine(QStringLiteral("write needs a settings file and -o FILE"));
     }
-    if (args[0] == QLatin1String("show")) {
+    if (args[0] == "show") {
         if (args.size() == 2)
             return show(args[1]);
         return badCommandLine(QStringLiteral("show needs one configuration file"));
     }
-    return badCommandLine(QStringLiteral("unknown command '%1'").arg(args[0]));
+    return badCommandLine(QStringLiteral("unknown command '%1'").arg(QString::fromUtf8(args[0])));
 }
