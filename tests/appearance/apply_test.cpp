@@ -99,7 +99,7 @@ TEST_F(Apply, SavingUntouchedSpreadsTheLessonWindowsAppearanceWithTheSystemTextC
     EXPECT_DOUBLE_EQ(tasks().Text_Un[3]->font().pointSizeF(), 12);
 }
 
-TEST_F(Apply, AClosedTaskSheetIsMadeAgainHiddenWithTheNewColours) {
+TEST_F(Apply, AClosedTaskSheetStaysHiddenAndTakesTheNewColours) {
     lesson();
     f.run().zorvik_Zad().show();
     f.run().zorvik_Zad().close();

@@ -293,10 +293,11 @@ TEST_P(ClosingWithoutSaving, AppliesNothingAndRestoresTheList) {
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(itemsOf(appearance()), opened);
 
+    f.run().zorvik_Zad().show();
     f.run().zorvik_Zad().close();
     settle();
-    Zorvik_Zad &sheet = f.run().zorvik_Zad(); // loaded afresh from the list
-    EXPECT_EQ(ui::foreColour(sheet.Obsho_Pole), ui::systemColour(8));
+    Zorvik_Zad &sheet = f.run().zorvik_Zad(); // closed and shown again: as it was loaded
+    EXPECT_EQ(ui::foreColour(sheet.Obsho_Pole), 8);
     EXPECT_EQ(ui::backColour(sheet.Obsho_Pole), 32768);
     tasks().Text_Un_GotFocus(0);
     EXPECT_EQ(ui::backColour(tasks().Text_Un[1]), 32768);
