@@ -438,16 +438,16 @@ bool Zorvik::Write_Answers_Record() {
     const QString name = lesson::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
         lesson::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
-    QString error;
+    ui::FileError error;
     if (ui::replaceFile(m_run.folder(), name, text, &error))
         return true;
     // The answers would be lost without a word: the student hears why and decides.
     return m_run.asker().ask(
         ui::Message{QStringLiteral("Електронен урок"),
-                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1:\r\n%2\r\n"
+                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2; %3).\r\n"
                                    "Ако излезете, въведените отговори ще се загубят.\r\n"
                                    "Желаете ли изход от урока въпреки това?")
-                        .arg(name, error),
+                        .arg(name, ui::inBulgarian(error), error.reason),
                     ui::kYesNo | ui::kCritical | ui::kDefaultSecond});
 }
 

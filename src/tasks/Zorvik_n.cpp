@@ -383,15 +383,15 @@ void Zorvik_n::Task_File_Name() {
 void Zorvik_n::Save_Task(int mode) {
     const QByteArray text =
         tasks::taskFileText(mode, Text_Un[2]->text(), Text_Un[0]->text(), Text_Un[3]->text());
-    QString error;
+    ui::FileError error;
     if (ui::replaceFile(m_run.folder(), Task_File, text, &error))
         return;
     // The window stays as it is; an earlier file of that name is left whole.
-    m_run.asker().ask(
-        ui::Message{QStringLiteral("Електронен урок"),
-                    QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан.\r\n%2")
-                        .arg(Task_File, error),
-                    ui::kCritical});
+    m_run.asker().ask(ui::Message{QStringLiteral("Електронен урок"),
+                                  QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан "
+                                                 "(%2; %3).")
+                                      .arg(Task_File, ui::inBulgarian(error), error.reason),
+                                  ui::kCritical});
 }
 
 // ---- The other menus -----------------------------------------------------------------------------------

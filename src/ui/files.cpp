@@ -95,14 +95,23 @@ QString notRegular(mode_t mode) {
     return QStringLiteral("it is not a regular file");
 }
 
-bool fail(QString *error, const QString &reason) {
+// `number` is the system's error number where the system refused, or the one that says the same of a
+// refusal of the program's own (EISDIR for a folder).
+bool fail(FileError *error, const QString &reason, int number) {
     if (error)
-        *error = reason;
+        *error = FileError{number, reason};
     return false;
 }
 
+bool failWithErrno(FileError *error) {
+    const int number = errno;
+    return fail(error, qt_error_string(number), number);
+}
+
 bool failWithErrno(QString *error) {
-    return fail(error, qt_error_string(errno));
+    if (error)
+        *error = qt_error_string(errno);
+    return false;
 }
 
 } // namespace
@@ -151,11 +160,46 @@ bool replaceFile(const QDir &folder, const QString &name, const QByteArray &byte
     return replaceFileAt(nativePath(folder, name), bytes, error);
 }
 
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error) {
+    return replaceFileAt(nativePath(folder, name), bytes, error);
+}
+
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error) {
+    FileError why;
+    const bool replaced = replaceFileAt(path, bytes, &why);
+    if (!replaced && error)
+        *error = why.reason;
+    return replaced;
+}
+
+QString inBulgarian(const FileError &error) {
+    switch (error.number) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("няма свободно място на диска");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нямате право да записвате в тази папка");
+    case EROFS:
+        return QStringLiteral("дискът е само за четене");
+    case EFBIG:
+        return QStringLiteral("файлът е по-голям, отколкото дискът позволява");
+    case EISDIR:
+        return QStringLiteral("на мястото на файла има папка със същото име");
+    case EEXIST:
+        return QStringLiteral("на мястото на файла има нещо, което не е обикновен файл");
+    case EIO:
+        return QStringLiteral("дискът не може да запише данните");
+    default:
+        return QStringLiteral("грешка при запис");
+    }
+}
+
+bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error) {
     if (path.isEmpty())
-        return fail(error, QStringLiteral("no file name given"));
+        return fail(error, QStringLiteral("no file name given"), ENOENT);
     if (path.endsWith('/'))
-        return fail(error, QStringLiteral("the name ends in '/', so it names a folder, not a file"));
+        return fail(error, QStringLiteral("the name ends in '/', so it names a folder, not a file"), EISDIR);
 
     // What stands at the path now: nothing, or a regular file, directly or through links.
     QByteArray target = path;
@@ -165,11 +209,12 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *err
     if (::lstat(path.constData(), &link) == 0) {
         if (::stat(path.constData(), &old) != 0) {
             if (errno == ENOENT)
-                return fail(error, QStringLiteral("it is a symbolic link to a file that does not exist"));
+                return fail(error, QStringLiteral("it is a symbolic link to a file that does not exist"),
+                            ENOENT);
             return failWithErrno(error);
         }
         if (!S_ISREG(old.st_mode))
-            return fail(error, notRegular(old.st_mode));
+            return fail(error, notRegular(old.st_mode), S_ISDIR(old.st_mode) ? EISDIR : EEXIST);
         exists = true;
         if (S_ISLNK(link.st_mode)) {
             char *resolved = ::realpath(path.constData(), nullptr);

@@ -13,6 +13,15 @@
 
 namespace ui {
 
+// Why a file could not be replaced: the system's error number (or the one that says the same of a refusal of
+// the program's own, such as EISDIR for a folder in the file's place) and the reason in the system's words.
+struct FileError {
+    int number = 0;
+    QString reason;
+};
+// The reason as the lesson's messages give it to the student.
+QString inBulgarian(const FileError &error);
+
 // The current folder as the program addresses it: ".", so that a file is "./TARVO.UFG" and no absolute path
 // is ever spelt out.
 QDir currentFolder();
@@ -24,6 +33,7 @@ std::optional<QByteArray> readFile(const QDir &folder, const QString &name);
 // Replaces the file atomically with `bytes`: writes a new file beside it, flushes it to the disk, and only
 // when all of that succeeded puts it in the old one's place (`replaceFileAt`).
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error);
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error);
 
 // The path as the system spells it, for a file of `folder`.
 QByteArray nativePath(const QDir &folder, const QString &name);
@@ -39,6 +49,7 @@ std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QS
 // device", "Permission denied", or that the target is a folder or not a regular file, which is never
 // replaced). A symbolic link to a regular file is followed: its target is replaced and the link stays.
 // A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own.
+bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error);
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error);
 
 // Whether both paths exist and name the same file (the same inode, through links or not).

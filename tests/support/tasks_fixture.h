@@ -16,10 +16,14 @@ namespace testing_support {
 class TasksTest : public ::testing::Test {
 protected:
     TasksTest() { config.switchValue(25, 0).switchValue(31, 0); }
-    // Writes the configuration, starts the run and opens the tasks window on task 1.
-    Zorvik_n &open() {
+    // Writes the configuration and starts the run: the lesson window is there, the tasks window hidden.
+    Zorvik &start() {
         f.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
-        f.start().zorvik().mnu_Wyprosi_Click();
+        return f.start().zorvik();
+    }
+    // Starts the run and opens the tasks window on task 1.
+    Zorvik_n &open() {
+        start().mnu_Wyprosi_Click();
         return tasks();
     }
     Zorvik_n &tasks() { return f.run().zorvik_n(); }
