@@ -14,11 +14,11 @@ TEST(AnswersRecord, HoldsEveryAnswerLongerThanFiveCharacters) {
     ui::ItemList answers({QStringLiteral(" "), QStringLiteral("12345"), QStringLiteral("123456"),
                           QStringLiteral("ред 1\r\nред 2"), QStringLiteral(" "), QStringLiteral("извън")});
     answers.setItem(7, QStringLiteral("задача седем"));
-    const QByteArray expected =
-        ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
-                                    "Задача  2\r\n123456\r\n"
-                                    "Задача  3\r\nред 1\r\nред 2\r\n"));
-    EXPECT_EQ(lesson::answersRecordText(answers, 6), expected) << "5 characters are not enough; task 7 is past 6";
+    const QByteArray expected = ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
+                                                            "Задача  2\r\n123456\r\n"
+                                                            "Задача  3\r\nред 1\r\nред 2\r\n"));
+    EXPECT_EQ(lesson::answersRecordText(answers, 6), expected)
+        << "5 characters are not enough; task 7 is past 6";
     EXPECT_EQ(lesson::answersRecordText(ui::ItemList(), 25),
               ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n")));
 }
@@ -50,9 +50,10 @@ TEST_F(Leaving, YesWritesTheRecordAndEndsTheRun) {
     leave({true});
     EXPECT_EQ(f.asker.shown.back().text, QStringLiteral("Желаете ли изход от урока?"));
     EXPECT_TRUE(f.run().ended());
-    EXPECT_EQ(file(record()), ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
-                                                          "Задача  1\r\nпърви отговор\r\n"
-                                                          "Задача  3\r\nint i = 0;\r\nwhile (i < 3) i++;\r\n")));
+    EXPECT_EQ(file(record()),
+              ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
+                                          "Задача  1\r\nпърви отговор\r\n"
+                                          "Задача  3\r\nint i = 0;\r\nwhile (i < 3) i++;\r\n")));
 }
 
 TEST_F(Leaving, NoKeepsTheLessonOpenAndWritesNothing) {
@@ -83,8 +84,11 @@ TEST_F(Leaving, TheRecordsNameFollowsSwitch31) {
 }
 
 TEST_F(Leaving, NoRecordWithoutSwitch12OrOnADriveThatKeepsNothing) {
-    for (const auto &[twelve, drive] : {std::pair<int16_t, uint8_t>{0, ui::kDriveFixed}, {1, ui::kDriveOptical},
-                                        {1, ui::kDriveNetwork}, {1, ui::kDriveRam}, {1, ui::kDriveUnknown}}) {
+    for (const auto &[twelve, drive] : {std::pair<int16_t, uint8_t>{0, ui::kDriveFixed},
+                                        {1, ui::kDriveOptical},
+                                        {1, ui::kDriveNetwork},
+                                        {1, ui::kDriveRam},
+                                        {1, ui::kDriveUnknown}}) {
         RunFixture fresh(drive);
         ConfigBuilder b;
         b.switchValue(12, twelve).switchValue(31, 0);
@@ -93,7 +97,8 @@ TEST_F(Leaving, NoRecordWithoutSwitch12OrOnADriveThatKeepsNothing) {
         fresh.asker.answers = {true};
         fresh.run().zorvik().Izhod_Click();
         EXPECT_TRUE(fresh.run().ended());
-        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("TARVO.UFG")})
+        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files),
+                  QStringList{QStringLiteral("TARVO.UFG")})
             << "switch 12 = " << twelve << ", drive " << int(drive);
     }
 }

@@ -20,7 +20,7 @@ TEST(TaskFile, NamesCarryTheTaskOnTwoDigits) {
     const struct {
         int task;
         const char *name;
-    } cases[] = {{1, "TARVO_01.TXT"}, {7, "TARVO_07.TXT"}, {10, "TARVO_10.TXT"}, {12, "TARVO_12.TXT"},
+    } cases[] = {{1, "TARVO_01.TXT"},  {7, "TARVO_07.TXT"},   {10, "TARVO_10.TXT"},  {12, "TARVO_12.TXT"},
                  {25, "TARVO_25.TXT"}, {112, "TARVO_12.TXT"}, {100, "TARVO_00.TXT"}, {0, "TARVO_00.TXT"}};
     for (const auto &c : cases)
         EXPECT_EQ(tasks::Task_File_Name(QStringLiteral("TARVO"), c.task), QLatin1String(c.name)) << c.task;
@@ -39,8 +39,8 @@ protected:
 // condition's last character on the same line.
 TEST_F(SaveTask, ConditionAndAnswerUnderTheirHeadings) {
     ::Run &run = f.create();
-    run.zorvik_Zad().Uslowie_L[12] = ui::ItemList({QStringLiteral("упътване"), QString(),
-                                                   QStringLiteral("Ред едно"), QStringLiteral("Ред две")});
+    run.zorvik_Zad().Uslowie_L[12] = ui::ItemList(
+        {QStringLiteral("упътване"), QString(), QStringLiteral("Ред едно"), QStringLiteral("Ред две")});
     run.zorvik_Zad().Redowe_L[2].setItem(12, QStringLiteral("4"));
     config.switchValue(15, 1).task(12, 1, 10, 60);
     Zorvik_n &n = open();
@@ -98,7 +98,8 @@ TEST_F(SaveTask, AFailedSaveSaysWhyAndLosesNothing) {
         n.mnu_ZapReshen[3]->trigger();
         QFile::setPermissions(f.path(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_EQ(f.asker.shown.size(), 2u);
-        EXPECT_TRUE(f.asker.shown.back().text.contains(QStringLiteral("нямате право"))) << m.text.toStdString();
+        EXPECT_TRUE(f.asker.shown.back().text.contains(QStringLiteral("нямате право")))
+            << m.text.toStdString();
     }
 }
 

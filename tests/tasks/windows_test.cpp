@@ -1,0 +1,214 @@
+// The windows the two working windows open: the task sheet ("Фокус"), the level and type overview, the
+// full-size picture viewer; and "Допълнително".
+#include "content/Zorvik_Dis.h"
+#include "content/Zorvik_Gra.h"
+#include "tasks_fixture.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+
+using namespace testing_support;
+
+namespace {
+
+using Sheet = TasksTest;
+
+TEST_F(Sheet, TheLessonsFocusShowsTheContentReadOnlyAtTheRememberedSize) {
+    config.switchValue(24, 1);
+    Zorvik &z = start();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    z.mnu_Fokus->trigger();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.Obsho_Pole->text(), z.Text_U[1]->text());
+    EXPECT_EQ(z.Text_U[2]->text(), z.Text_U[1]->text());
+    EXPECT_TRUE(sheet.Obsho_Pole->isReadOnly());
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 10);
+
+    sheet.List_font->select(7); // 24
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24);
+    EXPECT_EQ(z.List_Ur[1]->item(4), QStringLiteral("24"));
+    EXPECT_EQ(z.List_Ur[1]->item(5), QStringLiteral("7"));
+    sheet.close();
+    EXPECT_FALSE(sheet.isVisible());
+    z.Sydyrv_pla_Click(9);
+    z.mnu_Fokus->trigger();
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24);
+    EXPECT_EQ(sheet.Obsho_Pole->text(), f.run().zorvik_Dis().Dopyln_M[9]);
+}
+
+TEST_F(Sheet, TheTasksFocusCopiesTheBoxThatLastHadFocus) {
+    Zorvik_n &n = open();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    n.mnu_Pylen_Ekran->trigger(); // the condition box has had the focus since the window's load
+    EXPECT_EQ(sheet.Obsho_Pole->text(), n.Text_Un[2]->text());
+    EXPECT_TRUE(sheet.Obsho_Pole->isReadOnly());
+
+    n.Text_Un[0]->setText(QStringLiteral("отговор"));
+    n.Text_Un_GotFocus(0);
+    n.mnu_Pylen_Ekran->trigger();
+    EXPECT_FALSE(sheet.Obsho_Pole->isReadOnly());
+    EXPECT_EQ(sheet.Obsho_Pole->text(), QStringLiteral("отговор"));
+    sheet.Obsho_Pole->setText(QStringLiteral("поправен в листа"));
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("отговор")) << "the sheet is a copy";
+}
+
+TEST_F(Sheet, FollowsItsWindowsWidthAndHeightWhileTheHeightAllows) {
+    start();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    sheet.resize(ui::toPixels(9000), ui::toPixels(6000));
+    sheet.Layout_Sheet();
+    EXPECT_EQ(ui::geometry(sheet.Obsho_Pole), QRectF(120, 600, std::floor(0.95 * 9000), 6000 - 4 * 330));
+    sheet.resize(ui::toPixels(6000), ui::toPixels(1200)); // shorter than four list heights
+    sheet.Layout_Sheet();
+    EXPECT_EQ(ui::geometry(sheet.Obsho_Pole), QRectF(120, 600, std::floor(0.95 * 6000), 6000 - 4 * 330));
+}
+
+using Overview = TasksTest;
+
+TEST_F(Overview, ListsLevelsAndTypesInBulgarianTextOrder) {
+    config.task(1, 1, 0, 0).task(2, 1, 0, 0).task(3, 2, 0, 0).task(10, 1, 0, 0).task(11, 3, 0, 0);
+    config.record(2).Record_Number = 11;
+    Zorvik_n &n = open();
+    n.mnu_Tip_Wid->trigger();
+    Zorvik_Glos &glos = f.run().zorvik_Glos();
+    EXPECT_TRUE(glos.isVisible());
+    const QStringList levels = itemsOf(*glos.Wremena[3]);
+    ASSERT_EQ(levels.size(), 11);
+    EXPECT_EQ(levels.mid(0, 4), QStringList({"Сложност 0 за задача 4", "Сложност 0 за задача 5",
+                                             "Сложност 0 за задача 6", "Сложност 0 за задача 7"}));
+    EXPECT_EQ(levels.mid(6, 5),
+              QStringList({"Сложност 1 за задача 1", "Сложност 1 за задача 10", "Сложност 1 за задача 2",
+                           "Сложност 2 за задача 3", "Сложност 3 за задача 11"}));
+    const QStringList types = itemsOf(*glos.Wremena[5]);
+    EXPECT_EQ(types.size(), 11);
+    EXPECT_TRUE(std::is_sorted(types.begin(), types.end(), ui::collatesBefore));
+    EXPECT_LT(types.indexOf(QStringLiteral("делимост за задача 2")),
+              types.indexOf(QStringLiteral("сумиране за задача 1")));
+    EXPECT_EQ(glos.levelOverview()->selectedPosition(), -1);
+
+    n.mnu_Tip_Wid->trigger(); // built again from scratch, not added twice
+    EXPECT_EQ(glos.Wremena[3]->count(), 11);
+}
+
+// Closing a window that holds lesson data hides it: what the configuration wrote there stays.
+TEST_F(Overview, ClosingAWindowKeepsTheConfiguration) {
+    config.task(3, 1, 4, 9);
+    config.record(1).Record_Number = 12;
+    config.record(2).Record_Number = 10;
+    Zorvik_n &n = open();
+    ::Run &run = f.run();
+    n.mnu_Tip_Wid->trigger();
+    run.zorvik_Glos().close();
+    n.mnu_Pylen_Ekran->trigger();
+    run.zorvik_Zad().close();
+    QApplication::processEvents();
+    EXPECT_EQ(run.zorvik_Glos().Wremena[4]->item(3), QStringLiteral("1")) << "the lesson's own level is 2";
+    EXPECT_EQ(run.zorvik_Glos().Wremena[1]->item(3), QStringLiteral("9"));
+    EXPECT_EQ(run.zorvik_Zad().Uslowie_L[0].count(), 13);
+    EXPECT_EQ(run.zorvik_Zad().Uslowie_L[0].item(0), QStringLiteral("10"));
+    selectTask(3, {true});
+    EXPECT_DOUBLE_EQ(n.Time_Left, 9) << "the configured limit, level 1";
+}
+
+TEST_F(Overview, AllTasksWidensTheListOnceAndKeepsTheTaskOnScreen) {
+    config.task(4, 1, 10, 60);
+    config.record(1).Record_Number = 15;
+    config.record(2).Record_Number = 10;
+    Zorvik_n &n = open();
+    EXPECT_EQ(n.mnu_All_zadachi->iconText(), QStringLiteral("+ 5 задачи"));
+    EXPECT_TRUE(n.mnu_All_zadachi->isEnabled());
+    selectTask(4, {true});
+    tick(30);
+    n.mnu_All_zadachi->trigger();
+    EXPECT_EQ(n.taskList()->count(), 15);
+    EXPECT_EQ(n.taskList()->selectedPosition(), 3);
+    EXPECT_NEAR(n.Time_Left, 57, 1e-9) << "its clock goes on";
+    EXPECT_FALSE(n.mnu_All_zadachi->isEnabled());
+    EXPECT_EQ(n.mnu_All_zadachi->iconText(), QStringLiteral("+0 задачи"));
+    EXPECT_EQ(f.asker.shown.size(), 1u);
+}
+
+class Viewer : public TasksTest {
+protected:
+    Zorvik_Gra &viewer() { return f.run().zorvik_Gra(); }
+    // The viewer's size in twips, as the pixels of its box give it.
+    QSize viewerPixels() { return viewer().size(); }
+    static QSize pixels(double width, double height) {
+        return QSize(ui::toPixels(width), ui::toPixels(height));
+    }
+};
+
+TEST_F(Viewer, TheLessonsPictureOpensAtFullSize) {
+    config.switchValue(31, 0);
+    Zorvik &z = start();
+    z.Picture_Ur_Click(); // the topic has no picture
+    EXPECT_FALSE(viewer().isVisible());
+    z.shownPlan()->select(0); // entry 1: none either
+    z.Picture_Ur_Click();
+    EXPECT_FALSE(viewer().isVisible());
+
+    z.shownPlan()->setEnabled(true);
+    z.shownPlan()->select(1); // entry 2: the flow chart, 4575 x 4635 twips
+    z.Picture_Ur_Click();
+    ASSERT_TRUE(viewer().isVisible());
+    EXPECT_EQ(viewerPixels(), pixels(4675, 4735));
+    EXPECT_EQ(viewer().Grafika_G[0].width, 4575);
+    EXPECT_EQ(viewer().Grafika_G[0].height, 4635);
+    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_G[8].imageKey);
+    EXPECT_FALSE(viewer().display()->image().isNull());
+
+    const QPoint place(37, 41); // the user moves it, then closes it: the next view opens there again
+    viewer().move(place);
+    viewer().close();
+    z.Sydyrv_pla_Click(9); // an information entry keeps the picture, and the click enlarges it
+    z.Picture_Ur_Click();
+    EXPECT_TRUE(viewer().isVisible());
+    EXPECT_EQ(viewer().pos(), place);
+
+    z.awtori_Click(1); // the sponsor's picture, 2775 x 2976
+    z.Picture_Ur_Click();
+    EXPECT_EQ(viewerPixels(), pixels(2875, 3076));
+    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_W[2].imageKey);
+    z.awtori_Click(3);
+    EXPECT_EQ(z.Picture_Ur[0]->imageKey(), viewer().Grafika_W[2].imageKey) << "the picture stays";
+}
+
+TEST_F(Viewer, TheTasksWindowsPictureOpensWithItsOwnMargin) {
+    config.switchValue(4, 1).task(1, 1, 0, 0).task(2, 1, 0, 0);
+    Zorvik_n &n = open();
+    n.Picture_Un_Click(); // task 1 has no picture
+    EXPECT_FALSE(viewer().isVisible());
+
+    n.termList()->select(int(itemsOf(*n.termList()).indexOf(QStringLiteral("алгоритъм на Евклид"))));
+    n.Picture_Un_Click(); // 5535 x 5655
+    ASSERT_TRUE(viewer().isVisible());
+    EXPECT_EQ(viewerPixels(), pixels(5635, 5805));
+    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_G[9].imageKey);
+
+    selectTask(2, {true}); // the flow chart of task 2
+    n.Picture_Un_Click();
+    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_G[8].imageKey);
+    tick(2); // out of time: the author's solution and its picture
+    ASSERT_EQ(n.Picture_Kind, 2);
+    n.Picture_Un_Click();
+    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_G[10].imageKey);
+}
+
+// Only a picture larger than its box in at least one direction is enlarged.
+TEST_F(Viewer, APictureThatFitsItsBoxIsNotEnlarged) {
+    config.switchValue(4, 1);
+    Zorvik &z = start();
+    Zorvik_n &n = f.run().zorvik_n();
+    const int term = int(itemsOf(*n.termList()).indexOf(QStringLiteral("палиндром"))); // 3015 x 3015
+    n.termList()->select(term);
+    ASSERT_EQ(n.Picture_Un[0]->imageKey(), viewer().Grafika_G[13].imageKey);
+    n.Picture_Un_Click(); // the box is 3300 x 2580: taller than it
+    EXPECT_TRUE(viewer().isVisible());
+    viewer().close();
+    z.client()->resize(ui::toPixels(2 * 11880), ui::toPixels(2 * 8190));
+    z.Form_Resize(); // the box is now 6600 x 5160
+    n.Picture_Un_Click();
+    EXPECT_FALSE(viewer().isVisible());
+}
+
+} // namespace
