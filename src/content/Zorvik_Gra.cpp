@@ -3,6 +3,7 @@
 #include "content/lookup.h"
 #include "startup/Run.h"
 #include "ui/twips.h"
+#include "ui/window.h"
 
 Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Gra"));
@@ -31,7 +32,7 @@ const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
 }
 
 void Zorvik_Gra::showFullSize(const content::Picture &source, double width, double height, double widthMargin,
-                              double heightMargin) {
+                              double heightMargin, const QWidget *openedFrom) {
     content::Picture &box = Grafika_G[0];
     const int32_t background = box.background;
     box = source;
@@ -41,6 +42,5 @@ void Zorvik_Gra::showFullSize(const content::Picture &source, double width, doub
     m_display->setImage(box.image(), box.imageKey);
     ui::move(m_display, 0, 0, width, height);
     resize(ui::toPixels(width + widthMargin), ui::toPixels(height + heightMargin));
-    show();
-    raise();
+    ui::showInFront(this, openedFrom);
 }

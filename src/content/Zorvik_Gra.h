@@ -25,7 +25,7 @@ public:
     // given size (twips), and the window is that size plus the margins. Not modal; a closed viewer keeps
     // its place for the next view.
     void showFullSize(const content::Picture &source, double width, double height, double widthMargin,
-                      double heightMargin);
+                      double heightMargin, const QWidget *openedFrom);
     ui::PictureBox *display() const { return m_display; }
 
 private:

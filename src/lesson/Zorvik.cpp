@@ -461,8 +461,7 @@ void Zorvik::mnu_Fokus_Click() {
     sheet.Obsho_Pole->setReadOnly(true);
     sheet.Obsho_Pole->setText(Text_U[2]->text());
     sheet.List_font->select(ui::toInt32(ui::Val(m_state.item(5))));
-    sheet.show();
-    sheet.raise();
+    ui::showInFront(&sheet, this);
 }
 
 void Zorvik::Picture_Ur_Click() {
@@ -481,7 +480,7 @@ void Zorvik::Picture_Ur_Click() {
     const QRectF box = ui::geometry(Picture_Ur[0]);
     if (box.width() > w && box.height() > h)
         return; // already shown whole
-    gra.showFullSize(*source, w, h, 100, 100);
+    gra.showFullSize(*source, w, h, 100, 100, this);
 }
 
 void Zorvik::mnu_Wyprosi_Click() {
@@ -512,11 +511,7 @@ void Zorvik::Capture_Appearance() {
     appearance.setItem(11, QString::number(ui::foreColour(Text_U[0])));
     appearance.setItem(7, QString::number(ui::backColour(Text_U[0])));
     appearance.setItem(15, QString::number(ui::backColour(Label_U[3])));
-    Cwiat &dialog = m_run.cwiat(); // a new dialog loads from the list now
-    const bool wasOpen = dialog.isVisible();
-    dialog.show();
-    if (wasOpen)
-        dialog.raise(); // it may stand behind the lesson window
+    ui::showInFront(&m_run.cwiat(), this); // a new dialog loads from the list now
 }
 
 void Zorvik::awtori_Click(int index) {

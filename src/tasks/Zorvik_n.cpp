@@ -364,7 +364,7 @@ void Zorvik_n::Picture_Un_Click() {
     const QRectF box = ui::geometry(Picture_Un[0]);
     if (box.width() > source.width && box.height() > source.height)
         return; // already shown whole
-    gra.showFullSize(source, source.width, source.height, 100, 150);
+    gra.showFullSize(source, source.width, source.height, 100, 150, this);
 }
 
 // ---- Saving a task -------------------------------------------------------------------------------------
@@ -402,8 +402,7 @@ void Zorvik_n::mnu_Pylen_Ekran_Click() {
     Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
     sheet.Obsho_Pole->setText(Text_Un[5]->text());
     sheet.List_font->select(ui::toInt32(ui::Val(m_run.zorvik().List_Ur[1]->item(5))));
-    sheet.show();
-    sheet.raise();
+    ui::showInFront(&sheet, this);
 }
 
 void Zorvik_n::mnu_Tip_Wid_Click() {
@@ -418,8 +417,7 @@ void Zorvik_n::mnu_Tip_Wid_Click() {
     }
     glos.levelOverview()->select(-1);
     glos.typeOverview()->select(-1);
-    glos.show();
-    glos.raise();
+    ui::showInFront(&glos, this);
 }
 
 void Zorvik_n::mnu_All_zadachi_Click() {

@@ -4,8 +4,22 @@
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace ui {
+
+void showInFront(QWidget *window, const QWidget *openedFrom) {
+    const char *const placed = "zorvik_placed";
+    if (!window->property(placed).toBool() && openedFrom && openedFrom->isVisible()) {
+        QRect frame(QPoint(0, 0), window->size());
+        frame.moveCenter(openedFrom->geometry().center());
+        window->move(frame.topLeft());
+    }
+    window->setProperty(placed, true);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 QString literalCaption(const QString &caption) {
     QString s = caption;

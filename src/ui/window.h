@@ -17,6 +17,11 @@ QAction *addEntry(QWidget *menu, const QString &caption);
 QMenu *addSubmenu(QMenuBar *bar, const QString &caption);
 void setCaption(QAction *entry, const QString &caption);
 
+// Shows a secondary window (not modal) in front. The first time it stands in the middle of the window it is
+// opened from, so that it covers neither that window's menu bar nor its corner; afterwards it keeps the
+// place the user gave it.
+void showInFront(QWidget *window, const QWidget *openedFrom);
+
 class Window : public QWidget {
     Q_OBJECT
 public:
