@@ -444,10 +444,10 @@ bool Zorvik::Write_Answers_Record() {
     // The answers would be lost without a word: the student hears why and decides.
     return m_run.asker().ask(
         ui::Message{QStringLiteral("Електронен урок"),
-                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2; %3).\r\n"
+                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2).\r\n"
                                    "Ако излезете, въведените отговори ще се загубят.\r\n"
                                    "Желаете ли изход от урока въпреки това?")
-                        .arg(name, ui::inBulgarian(error), error.reason),
+                        .arg(name, ui::inBulgarian(error)),
                     ui::kYesNo | ui::kCritical | ui::kDefaultSecond});
 }
 

@@ -389,8 +389,8 @@ void Zorvik_n::Save_Task(int mode) {
     // The window stays as it is; an earlier file of that name is left whole.
     m_run.asker().ask(ui::Message{QStringLiteral("Електронен урок"),
                                   QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан "
-                                                 "(%2; %3).")
-                                      .arg(Task_File, ui::inBulgarian(error), error.reason),
+                                                 "(%2).")
+                                      .arg(Task_File, ui::inBulgarian(error)),
                                   ui::kCritical});
 }
 

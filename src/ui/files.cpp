@@ -191,7 +191,7 @@ QString inBulgarian(const FileError &error) {
     case EIO:
         return QStringLiteral("дискът не може да запише данните");
     default:
-        return QStringLiteral("грешка при запис");
+        return QStringLiteral("грешка при запис: ") + error.reason; // the system's own words
     }
 }
 

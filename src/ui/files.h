@@ -19,7 +19,8 @@ struct FileError {
     int number = 0;
     QString reason;
 };
-// The reason as the lesson's messages give it to the student.
+// The reason as the lesson's messages give it to the student: in Bulgarian, with the system's own words
+// only for a reason it has no sentence for.
 QString inBulgarian(const FileError &error);
 
 // The current folder as the program addresses it: ".", so that a file is "./TARVO.UFG" and no absolute path
