@@ -1,6 +1,7 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "startup/Run.h"
 #include "ui/files.h"
+#include "ui/style.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -63,6 +64,7 @@ int main(int argc, char *argv[]) {
     for (const QString &held : g_held)
         print(held + QLatin1Char('\n'));
     g_held.clear();
+    QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});

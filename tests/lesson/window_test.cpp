@@ -69,6 +69,22 @@ TEST(ListBox, CtrlClickDoesNotTakeBackTheChoice) {
     EXPECT_EQ(runs, 1);
 }
 
+// The captions have no shortcut letters: Alt selects the menu bar, the arrows move, Enter chooses.
+TEST_F(ShownLesson, TheMenusAnswerTheKeyboardAlone) {
+    Zorvik &z = show({{17, 1}});
+    QTest::keyClick(&z, Qt::Key_Alt);
+    EXPECT_EQ(z.menus()->activeAction(), z.Izhod) << "Alt selects the first entry";
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(z.menus(), Qt::Key_Right);
+    EXPECT_EQ(z.menus()->activeAction(), z.awtor0->menuAction());
+    QTest::keyClick(z.menus(), Qt::Key_Return);
+    ASSERT_TRUE(z.awtor0->isVisible());
+    EXPECT_EQ(z.awtor0->activeAction(), z.awtori[1]) << "opened from the keyboard on its first entry";
+    QTest::keyClick(z.awtor0, Qt::Key_Down);
+    QTest::keyClick(z.awtor0, Qt::Key_Return);
+    EXPECT_EQ(z.Text_U[1]->text(), f.run().Reklama_Par[2]) << "\"Автор на урока\"";
+}
+
 TEST_F(ShownLesson, MenuCaptionsShowAnAmpersandAsItStands) {
     Zorvik &z = show({});
     EXPECT_EQ(z.Sydyrv_pla[2]->iconText(), QStringLiteral("Използвана литература & Internet site"));
