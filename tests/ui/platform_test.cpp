@@ -83,9 +83,16 @@ TEST(DriveType, FromTheMountTable) {
     EXPECT_EQ(ui::driveTypeFromMountInfo(QByteArray(), {8, 1}, "/x", removable), ui::kDriveUnknown);
 }
 
-TEST(DriveType, TheMachinesOwnWorkingFolderIsAKnownKind) {
-    // Whatever this machine is, the probe answers one of the six kinds without failing.
-    EXPECT_LE(ui::SystemDriveProbe().driveType(ui::currentFolder()), ui::kDriveRam);
+// The real probe on this machine's own folders: /proc is no disk at all, and /dev/shm, where the machine
+// mounts a tmpfs there, is a RAM disk.
+TEST(DriveType, TheMachinesOwnFoldersByTheirFileSystem) {
+    const ui::SystemDriveProbe probe;
+    EXPECT_EQ(probe.driveType(QDir(QStringLiteral("/proc"))), ui::kDriveUnknown);
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));
+    if (!mounts.readAll().contains(" /dev/shm tmpfs "))
+        GTEST_SKIP() << "no tmpfs on /dev/shm here";
+    EXPECT_EQ(probe.driveType(QDir(QStringLiteral("/dev/shm"))), ui::kDriveRam);
 }
 
 // The working folder is asked as ".", so a name that is not UTF-8 does not hide its drive: a RAM disk
