@@ -1,7 +1,9 @@
-// The cost of the lesson window's clock tick and of its resize, each beside a plain QWidget::setGeometry
-// measured in the same run as the reference.
+// The cost of the two windows' clock ticks and of the lesson window's resize, each beside a plain
+// QWidget::setGeometry measured in the same run as the reference.
+#include "config_builder.h"
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
+#include "tasks/Zorvik_n.h"
 #include "ui/clock.h"
 
 #include <QApplication>
@@ -78,6 +80,66 @@ void FormResize(benchmark::State &state) {
     }
 }
 BENCHMARK(FormResize);
+
+// A resize in the worst case for the time bar: an entry 32766 seconds into its time, whose bar is measured
+// again second by second.
+void FormResizeLateInALongEntry(benchmark::State &state) {
+    Lesson l(true);
+    Zorvik &z = l.lesson();
+    z.Point_Seconds[1] = 1;
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        z.client()->resize(flip ? 792 : 1000, flip ? 546 : 700);
+        flip = !flip;
+        state.ResumeTiming();
+        z.Form_Resize();
+    }
+}
+BENCHMARK(FormResizeLateInALongEntry);
+
+// The tasks window open on task 1; `locked`: its time is over and it has no solution rows, so every tick
+// goes through the hint and the solution again.
+struct Tasks {
+    explicit Tasks(bool locked) {
+        testing_support::ConfigBuilder b;
+        b.switchValue(31, 0).task(1, 1, 30, 30000).task(16, 1, 0, 0);
+        f.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
+        f.start().zorvik().mnu_Wyprosi_Click();
+        if (locked) {
+            tasks().Text_Un[0]->setReadOnly(true);
+            f.asker.answers = {true};
+            tasks().taskList()->select(15);
+            tasks().Timer_n_Timer();
+        }
+        tasks().show();
+        QApplication::processEvents();
+    }
+    Zorvik_n &tasks() { return f.run().zorvik_n(); }
+    testing_support::RunFixture f;
+};
+
+void TaskTickCounting(benchmark::State &state) {
+    Tasks t(false);
+    Zorvik_n &n = t.tasks();
+    for (auto _ : state) {
+        n.Timer_n_Timer();
+        if (n.Time_Left < 100) {
+            state.PauseTiming();
+            n.Time_Left = 30000;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(TaskTickCounting);
+
+void TaskTickLockedWithoutSolutionRows(benchmark::State &state) {
+    Tasks t(true);
+    Zorvik_n &n = t.tasks();
+    for (auto _ : state)
+        n.Timer_n_Timer();
+}
+BENCHMARK(TaskTickLockedWithoutSolutionRows);
 
 } // namespace
 
