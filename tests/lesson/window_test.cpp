@@ -5,6 +5,7 @@
 #include "tasks/Zorvik_n.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -114,6 +115,13 @@ TEST_F(ShownLesson, TheRightClickMenuBelongsToTheFreeAreaOnly) {
     }
     QTest::mouseClick(z.client(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(menu->isVisible()) << "left button";
+
+    // The menu key, as the window system delivers it to the plan list: at the content field's corner.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
+    QApplication::sendEvent(z.shownPlan(), &menuKey);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), z.Text_U[1]->mapToGlobal(QPoint(0, 0)));
+    menu->hide();
 }
 
 TEST_F(ShownLesson, TheTasksWindowTakesTheLessonWindowsPlaceAndGivesItBack) {
