@@ -66,10 +66,8 @@ void TickRunning(benchmark::State &state) {
 }
 BENCHMARK(TickRunning);
 
-// One resize of the lesson window: 21 controls of both working windows re-placed.
-void FormResize(benchmark::State &state) {
-    Lesson l(false);
-    Zorvik &z = l.lesson();
+// Resizes the lesson window between two sizes, timing only its resize handler.
+void resizeBackAndForth(benchmark::State &state, Zorvik &z) {
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,22 +77,20 @@ void FormResize(benchmark::State &state) {
         z.Form_Resize();
     }
 }
+
+// One resize of the lesson window: 21 controls of both working windows re-placed.
+void FormResize(benchmark::State &state) {
+    Lesson l(false);
+    resizeBackAndForth(state, l.lesson());
+}
 BENCHMARK(FormResize);
 
 // A resize in the worst case for the time bar: an entry 32766 seconds into its time, whose bar is measured
 // again second by second.
 void FormResizeLateInALongEntry(benchmark::State &state) {
     Lesson l(true);
-    Zorvik &z = l.lesson();
-    z.Point_Seconds[1] = 1;
-    bool flip = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        z.client()->resize(flip ? 792 : 1000, flip ? 546 : 700);
-        flip = !flip;
-        state.ResumeTiming();
-        z.Form_Resize();
-    }
+    l.lesson().Point_Seconds[1] = 1;
+    resizeBackAndForth(state, l.lesson());
 }
 BENCHMARK(FormResizeLateInALongEntry);
 
