@@ -32,7 +32,10 @@ const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
 }
 
 void Zorvik_Gra::showFullSize(const content::Picture &source, double width, double height, double widthMargin,
-                              double heightMargin, const QWidget *openedFrom) {
+                              double heightMargin, const ui::PictureBox *clickedBox) {
+    const QRectF small = ui::geometry(clickedBox);
+    if (small.width() > width && small.height() > height)
+        return;
     content::Picture &box = Grafika_G[0];
     const int32_t background = box.background;
     box = source;
@@ -42,5 +45,5 @@ void Zorvik_Gra::showFullSize(const content::Picture &source, double width, doub
     m_display->setImage(box.image(), box.imageKey);
     ui::move(m_display, 0, 0, width, height);
     resize(ui::toPixels(width + widthMargin), ui::toPixels(height + heightMargin));
-    ui::showInFront(this, openedFrom);
+    ui::showInFront(this, clickedBox->window());
 }

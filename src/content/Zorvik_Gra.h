@@ -21,11 +21,12 @@ public:
     // The picture of an index item: Grafika_G of its number, or the default Grafika_W(1) below 1.
     const content::Picture &pictureFor(int kind, int item) const;
 
-    // Shows a picture at full size: the display box Grafika_G(0) takes the source's image in a box of the
-    // given size (twips), and the window is that size plus the margins. Not modal; a closed viewer keeps
-    // its place for the next view.
+    // Shows a picture at full size, unless the small box it is clicked in already shows it whole (larger
+    // than width x height in both directions): the display box Grafika_G(0) takes the source's image in a
+    // box of that size (twips), and the window is that size plus the margins. Not modal; a closed viewer
+    // keeps its place for the next view.
     void showFullSize(const content::Picture &source, double width, double height, double widthMargin,
-                      double heightMargin, const QWidget *openedFrom);
+                      double heightMargin, const ui::PictureBox *clickedBox);
     ui::PictureBox *display() const { return m_display; }
 
 private:

@@ -443,12 +443,11 @@ bool Zorvik::Write_Answers_Record() {
         return true;
     // The answers would be lost without a word: the student hears why and decides.
     return m_run.asker().ask(
-        ui::Message{QStringLiteral("Електронен урок"),
-                    QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2).\r\n"
-                                   "Ако излезете, въведените отговори ще се загубят.\r\n"
-                                   "Желаете ли изход от урока въпреки това?")
-                        .arg(name, ui::inBulgarian(error)),
-                    ui::kYesNo | ui::kCritical | ui::kDefaultSecond});
+        startup::message(QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2).\r\n"
+                                        "Ако излезете, въведените отговори ще се загубят.\r\n"
+                                        "Желаете ли изход от урока въпреки това?")
+                             .arg(name, ui::inBulgarian(error)),
+                         ui::kYesNo | ui::kCritical | ui::kDefaultSecond));
 }
 
 void Zorvik::End_Program() {
@@ -457,11 +456,7 @@ void Zorvik::End_Program() {
 
 void Zorvik::mnu_Fokus_Click() {
     Text_U[2]->setText(Text_U[1]->text());
-    Zorvik_Zad &sheet = m_run.zorvik_Zad();
-    sheet.Obsho_Pole->setReadOnly(true);
-    sheet.Obsho_Pole->setText(Text_U[2]->text());
-    sheet.List_font->select(ui::toInt32(ui::Val(m_state.item(5))));
-    ui::showInFront(&sheet, this);
+    m_run.zorvik_Zad().showText(Text_U[2]->text(), true, this);
 }
 
 void Zorvik::Picture_Ur_Click() {
@@ -476,11 +471,7 @@ void Zorvik::Picture_Ur_Click() {
         source = &gra.Grafika_W[size_t(n)];
     if (!source)
         return;
-    const double w = ui::toInt32(source->width), h = source->height;
-    const QRectF box = ui::geometry(Picture_Ur[0]);
-    if (box.width() > w && box.height() > h)
-        return; // already shown whole
-    gra.showFullSize(*source, w, h, 100, 100, this);
+    gra.showFullSize(*source, ui::toInt32(source->width), source->height, 100, 100, Picture_Ur[0]);
 }
 
 void Zorvik::mnu_Wyprosi_Click() {

@@ -48,6 +48,10 @@ ui::Message tasksMessage(int code) {
     }
 }
 
+ui::Message message(const QString &text, int style) {
+    return ui::Message{kTitle, text, style};
+}
+
 QString ask(ui::Asker &asker, const ui::Message &message) {
     return asker.ask(message) ? QStringLiteral("Yes") : QStringLiteral("No");
 }

@@ -10,6 +10,9 @@ namespace startup {
 ui::Message lessonMessage(int code);
 ui::Message tasksMessage(int code);
 
+// A message of the program's own beyond the catalogues (a file that cannot be written), under their title.
+ui::Message message(const QString &text, int style);
+
 // Shows the message modally and returns "Yes" when it was answered Yes, "No" otherwise (OK or No).
 QString ask(ui::Asker &asker, const ui::Message &message);
 

@@ -6,6 +6,7 @@
 #include "ui/colour.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
+#include "ui/window.h"
 
 Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     setObjectName(QStringLiteral("Zorvik_Zad"));
@@ -49,6 +50,13 @@ void Zorvik_Zad::List_font_Click() {
     ui::Items &state = *m_run.zorvik().List_Ur[1];
     state.setItem(4, List_font->item(p));
     state.setItem(5, QString::number(p));
+}
+
+void Zorvik_Zad::showText(const QString &text, bool readOnly, const QWidget *openedFrom) {
+    Obsho_Pole->setReadOnly(readOnly);
+    Obsho_Pole->setText(text);
+    List_font->select(ui::toInt32(ui::Val(m_run.zorvik().List_Ur[1]->item(5))));
+    ui::showInFront(this, openedFrom);
 }
 
 const ui::ItemList &Zorvik_Zad::rowsOf(int task) const {

@@ -361,10 +361,7 @@ void Zorvik_n::Picture_Un_Click() {
     if (n < 1 || n >= int(gra.Grafika_G.size()))
         return;
     const content::Picture &source = gra.Grafika_G[size_t(n)];
-    const QRectF box = ui::geometry(Picture_Un[0]);
-    if (box.width() > source.width && box.height() > source.height)
-        return; // already shown whole
-    gra.showFullSize(source, source.width, source.height, 100, 150, this);
+    gra.showFullSize(source, source.width, source.height, 100, 150, Picture_Un[0]);
 }
 
 // ---- Saving a task -------------------------------------------------------------------------------------
@@ -387,22 +384,19 @@ void Zorvik_n::Save_Task(int mode) {
     if (ui::replaceFile(m_run.folder(), Task_File, text, &error))
         return;
     // The window stays as it is; an earlier file of that name is left whole.
-    m_run.asker().ask(ui::Message{QStringLiteral("Електронен урок"),
-                                  QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан "
-                                                 "(%2).")
-                                      .arg(Task_File, ui::inBulgarian(error)),
-                                  ui::kCritical});
+    m_run.asker().ask(
+        startup::message(QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан "
+                                        "(%2).")
+                             .arg(Task_File, ui::inBulgarian(error)),
+                         ui::kCritical));
 }
 
 // ---- The other menus -----------------------------------------------------------------------------------
 
 void Zorvik_n::mnu_Pylen_Ekran_Click() {
-    Zorvik_Zad &sheet = m_run.zorvik_Zad();
-    sheet.Obsho_Pole->setReadOnly(Focus_Box != 0); // the answer box's copy can be edited, but stays a copy
     Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
-    sheet.Obsho_Pole->setText(Text_Un[5]->text());
-    sheet.List_font->select(ui::toInt32(ui::Val(m_run.zorvik().List_Ur[1]->item(5))));
-    ui::showInFront(&sheet, this);
+    // The answer box's copy can be edited, but stays a copy.
+    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this);
 }
 
 void Zorvik_n::mnu_Tip_Wid_Click() {
