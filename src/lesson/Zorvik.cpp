@@ -127,7 +127,8 @@ Zorvik::Zorvik(Run &run)
     connect(m_plan, &ui::ListBox::selected, this, [this] { List_Ur_Click(); });
     List_Ur = {m_plan, &m_state, &m_codedPlan, &m_version};
 
-    Timer1 = new ui::Clock(this, [this] { Timer1_Timer(); });
+    Timer1 = new ui::Clock(
+        this, [this] { Timer1_Timer(); }, [this] { return quietTicks(); });
     Timer1->setEnabled(true);
 
     Izhod = ui::addEntry(menus(), QStringLiteral("Изход"));
@@ -349,6 +350,13 @@ void Zorvik::Timer1_Timer() {
     ++Tick_Count;
     if (Tick_Count % 10 == 0)
         Advance_Point_Clock();
+}
+
+// Only every tenth tick can change the screen, and only once an entry has been chosen.
+int64_t Zorvik::quietTicks() const {
+    if (Point_Seconds[0] == 0)
+        return ui::Clock::kUntilInput;
+    return 9 - (Tick_Count % 10 + 10) % 10;
 }
 
 void Zorvik::Reset_Time_Bar(int row) {

@@ -35,6 +35,7 @@ public:
 
     // Note-taking phase.
     void Timer1_Timer();
+    int64_t quietTicks() const; // the coming ticks that change nothing on screen (ui::Clock)
     void Reset_Time_Bar(int row);
     void Advance_Point_Clock();
     void End_Point_Clock();
