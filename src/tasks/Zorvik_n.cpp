@@ -58,6 +58,12 @@ QStringList compiledSwitches() {
     return items;
 }
 
+// The whole seconds the task clock shows for the time left; a last counting tick may leave a rounding error
+// below 0, and the clock never shows "-1".
+qint64 shownSeconds(double timeLeft) {
+    return qint64(qMax(0.0, std::floor(timeLeft)));
+}
+
 } // namespace
 
 Zorvik_n::Zorvik_n(Run &run)
@@ -120,7 +126,8 @@ Zorvik_n::Zorvik_n(Run &run)
     ui::setBackColour(Chasownik_Label[0], ui::systemColour(15));
     ui::setForeColour(Chasownik_Label[0], ui::systemColour(8));
     ui::move(Chasownik_Label[0], 480, 3750, 1095, 375);
-    Timer_n = new ui::Clock(this, [this] { Timer_n_Timer(); });
+    Timer_n = new ui::Clock(
+        this, [this] { Timer_n_Timer(); }, [this] { return quietTicks(); });
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
@@ -265,7 +272,7 @@ QString Zorvik_n::Fn_Decrypt(const QString &Tekst_za_dekodirane) {
 
 void Zorvik_n::Timer_n_Timer() {
     const int n = selectedTask();
-    if (n < 1 || !Text_Un[3]->text().isEmpty())
+    if (n < 1 || !Text_Un[3]->isEmpty())
         return;
     if (Text_Un[0]->isReadOnly()) {
         Time_Left = 0;
@@ -280,14 +287,47 @@ void Zorvik_n::Timer_n_Timer() {
     }
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     Time_Left -= 0.1;
-    // The last counting tick may leave a rounding error below 0: the clock never shows "-1".
-    Chasownik_Label[0]->setText(QString::number(qint64(qMax(0.0, std::floor(Time_Left)))));
+    Chasownik_Label[0]->setNumber(shownSeconds(Time_Left));
     Set_Task_Times(2);
     const double elapsed = ui::Val(glos.Wremena[1]->item(n)) - Time_Left;
     if (ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0 && elapsed - Hint_Time > -1) {
         Show_Hint();
         glos.Wremena[0]->setItem(n, QStringLiteral("0"));
     }
+}
+
+int64_t Zorvik_n::quietTicks() const {
+    const int n = selectedTask();
+    if (n < 1 || !Text_Un[3]->isEmpty())
+        return ui::Clock::kUntilInput; // the tick has nothing to do
+    const Zorvik_Glos &glos = m_run.zorvik_Glos();
+    if (Text_Un[0]->isReadOnly()) {
+        // A locked task: once its hint and its (empty) solution stand, every tick repeats them unchanged.
+        const ui::ItemList &lines = m_run.zorvik_Zad().rowsOf(n);
+        const bool solutionRows =
+            ui::toInt16(ui::Val(m_run.zorvik_Zad().Redowe_L[2].item(n))) <= lines.count() - 1;
+        const bool standing = Time_Left == 0 && Chasownik_Label[0]->text().isEmpty() &&
+                              !Text_Un[4]->isEmpty() && Picture_Kind == 2 && !solutionRows &&
+                              !(Config_Switch(6) < 1 && n > 1);
+        return standing ? ui::Clock::kUntilInput : 0;
+    }
+    // Counting: the ticks that show the same second, bring no hint and leave time.
+    double t = Time_Left;
+    const qint64 shown = shownSeconds(t);
+    if (t <= 0 || Chasownik_Label[0]->text() != QString::number(shown))
+        return 0;
+    const double limit = ui::Val(glos.Wremena[1]->item(n));
+    const double hint = Level_Factor(n) * ui::Val(glos.Wremena[0]->item(n));
+    const bool hintToCome = Text_Un[4]->isEmpty() && ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0;
+    int64_t quiet = 0;
+    for (; quiet < 100; ++quiet) { // the tick after the quiet ones: computed as the tick computes it
+        if (t <= 0)
+            break; // it times out
+        t -= 0.1;
+        if (shownSeconds(t) != shown || (hintToCome && (limit - t) - hint > -1))
+            break;
+    }
+    return quiet;
 }
 
 double Zorvik_n::Level_Factor(int task) const {

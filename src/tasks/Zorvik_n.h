@@ -32,6 +32,7 @@ public:
 
     // The task clock.
     void Timer_n_Timer(); // every 100 ms
+    int64_t quietTicks() const; // the coming ticks that change nothing on screen (ui::Clock)
     void Set_Task_Times(uint8_t mode);
     double Level_Factor(int task) const; // 1, 10 or 1000 by the task's level
     void Show_Hint();

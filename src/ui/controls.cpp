@@ -122,6 +122,14 @@ Label::Label(QWidget *parent, const QString &caption, bool transparent) : QLabel
         setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void Label::setNumber(qint64 number) {
+    if (number == m_number && !m_numberText.isNull() && text().isSharedWith(m_numberText))
+        return; // the same number, and no other caption set since
+    m_number = number;
+    m_numberText = QString::number(number);
+    setText(m_numberText);
+}
+
 PictureBox::PictureBox(QWidget *parent, int32_t background) : QWidget(parent) {
     setBackColour(this, background);
 }

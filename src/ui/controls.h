@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 #include <cstdint>
 
@@ -51,6 +52,7 @@ public:
     explicit TextBox(QWidget *parent);
     QString text() const;
     void setText(const QString &text);
+    bool isEmpty() const { return document()->isEmpty(); } // without making the text
 
 signals:
     void gotFocus();
@@ -63,6 +65,12 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent, const QString &caption = {}, bool transparent = false);
+    // Shows a whole number as its caption; written out only when it differs from the caption shown.
+    void setNumber(qint64 number);
+
+private:
+    qint64 m_number = 0;
+    QString m_numberText; // the caption setNumber gave last; shared with the label's while it stands
 };
 
 // Shows an image at its own size from the top-left corner, clipped by the box, over a background colour.
