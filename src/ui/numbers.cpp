@@ -51,9 +51,13 @@ double Val(const QString &text) {
         c = next();
     }
     bool digits = false, point = false;
+    int64_t whole = 0; // a whole number of up to 15 digits is exact as it stands: no conversion needed
+    int wholeDigits = 0;
     while (!c.isNull()) {
         if (digit(c)) {
             digits = true;
+            if (!point && ++wholeDigits <= 15)
+                whole = whole * 10 + (c.unicode() - u'0');
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -65,7 +69,10 @@ double Val(const QString &text) {
     }
     if (!digits)
         return 0;
-    if (c == u'e' || c == u'E' || c == u'd' || c == u'D') {
+    const bool exponent = c == u'e' || c == u'E' || c == u'd' || c == u'D';
+    if (!point && !exponent && wholeDigits <= 15)
+        return number[0] == '-' ? -double(whole) : double(whole);
+    if (exponent) {
         std::string exponent = "e";
         int save = i++;
         QChar s = next();

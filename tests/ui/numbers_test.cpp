@@ -18,6 +18,12 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
     };
     for (const ValCase &c : cases)
         EXPECT_DOUBLE_EQ(ui::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    // Whole numbers around the longest that is read without a conversion.
+    const ValCase whole[] = {{"-123456789012345", -123456789012345.0},
+                             {"1234567890123456", 1234567890123456.0},
+                             {"12345678901234567890", 12345678901234567890.0}};
+    for (const ValCase &c : whole)
+        EXPECT_EQ(ui::Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(Numbers, IntRoundsTowardsMinusInfinity) {
