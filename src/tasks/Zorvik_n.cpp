@@ -345,7 +345,7 @@ void Zorvik_n::Set_Task_Times(uint8_t mode) {
 }
 
 void Zorvik_n::Show_Hint() {
-    if (!Text_Un[4]->text().isEmpty())
+    if (!Text_Un[4]->isEmpty())
         return;
     const ui::ItemList &lines = m_run.zorvik_Zad().rowsOf(selectedTask());
     const QString hint = lines.item(Config_Switch(31) > 0 ? 1 : 0);
