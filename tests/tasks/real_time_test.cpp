@@ -2,8 +2,11 @@
 // the time runs out, sleeps once a locked task's hint and solution stand, and whatever it leaves on screen
 // and in its figures is what a clock ticking every 100 ms leaves.
 #include "clock_driver.h"
+#include "paint_counter.h"
 #include "tasks_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <algorithm>
 
@@ -91,6 +94,28 @@ TEST_F(TaskClockOnRealTime, WakesOnlyForWhatChangesAndLeavesWhatContinuousTickin
     const auto counting = std::count_if(wokeAt.begin(), wokeAt.end(), [](int k) { return k > kKeyTick; });
     EXPECT_LE(counting, 34);
     EXPECT_EQ(n.Timer_n->nextWake(), -1);
+}
+
+// A very long answer pasted as one line costs the clock nothing: its ticks repaint the clock and nothing
+// else.
+TEST_F(TaskClockOnRealTime, AVeryLongAnswerCostsTheTicksNothing) {
+    config.task(1, 1, 30, 60); // no hint in these seconds
+    Zorvik_n &n = open();
+    n.show();
+    QApplication::clipboard()->setText(QString(50000, QLatin1Char('x')));
+    QTest::keySequence(n.Text_Un[0], QKeySequence::Paste);
+    ASSERT_EQ(n.Text_Un[0]->text().size(), 50000);
+    n.taskList()->setFocus(); // no blinking caret in the answer box
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    PaintCounter window(&n), clock(n.Chasownik_Label[0]);
+    for (int second = 0; second < 2; ++second) {
+        tick(10);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(clock.paints, 2) << "the clock shows two new seconds";
+    EXPECT_EQ(window.paints, clock.paints) << "nothing else is painted";
+    n.hide();
 }
 
 } // namespace
