@@ -1,13 +1,14 @@
 // The cost of the two windows' clock ticks and of the lesson window's resize, each beside a plain
 // QWidget::setGeometry measured in the same run as the reference.
-#include "config_builder.h"
+#include "bench_fixtures.h"
 #include "fixtures.h"
-#include "lesson/Zorvik.h"
-#include "tasks/Zorvik_n.h"
 #include "ui/clock.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+using bench::Lesson;
+using bench::Tasks;
 
 namespace {
 
@@ -24,23 +25,6 @@ void PlainSetGeometry(benchmark::State &state) {
     }
 }
 BENCHMARK(PlainSetGeometry);
-
-struct Lesson {
-    explicit Lesson(bool running) {
-        testing_support::setSwitches(f.create(), {{10, 1}, {13, 1}, {17, 1}, {18, 1}});
-        f.start().start();
-        QApplication::processEvents();
-        if (running) {
-            Zorvik &z = f.run().zorvik();
-            z.shownPlan()->select(0);
-            z.Point_Seconds[1] = 32767; // a long entry: it keeps running through the whole measurement
-            z.Band_Seconds = 32767;
-            z.Reset_Time_Bar(z.Band_Row - 2);
-        }
-    }
-    Zorvik &lesson() { return f.run().zorvik(); }
-    testing_support::RunFixture f;
-};
 
 // One 100 ms tick before any entry is chosen: nothing is timed.
 void TickIdle(benchmark::State &state) {
@@ -93,27 +77,6 @@ void FormResizeLateInALongEntry(benchmark::State &state) {
     resizeBackAndForth(state, l.lesson());
 }
 BENCHMARK(FormResizeLateInALongEntry);
-
-// The tasks window open on task 1; `locked`: its time is over and it has no solution rows, so every tick
-// goes through the hint and the solution again.
-struct Tasks {
-    explicit Tasks(bool locked) {
-        testing_support::ConfigBuilder b;
-        b.switchValue(31, 0).task(1, 1, 30, 30000).task(16, 1, 0, 0);
-        f.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
-        f.start().zorvik().mnu_Wyprosi_Click();
-        if (locked) {
-            tasks().Text_Un[0]->setReadOnly(true);
-            f.asker.answers = {true};
-            tasks().taskList()->select(15);
-            tasks().Timer_n_Timer();
-        }
-        tasks().show();
-        QApplication::processEvents();
-    }
-    Zorvik_n &tasks() { return f.run().zorvik_n(); }
-    testing_support::RunFixture f;
-};
 
 void TaskTickCounting(benchmark::State &state) {
     Tasks t(false);
