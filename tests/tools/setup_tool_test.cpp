@@ -3,8 +3,8 @@
 #include "bad_settings.h"
 #include "content/lesson_data.h"
 #include "fixtures.h"
+#include "setup/settings.h"
 #include "startup/config_record.h"
-#include "startup/settings.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 

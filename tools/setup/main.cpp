@@ -3,7 +3,7 @@
 //
 // Exit status: 0 done; 1 a file could not be read or written; 2 a bad settings file, a configuration file of
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
-#include "startup/settings.h"
+#include "setup/settings.h"
 #include "ui/files.h"
 
 #include <QByteArrayList>

@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "setup/settings.h"
 
 #include "ui/cp1251.h"
 
