@@ -17,10 +17,12 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The display is checked first, so that a machine without one hears it before anything is installed or built.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
 	  echo "make run: no display to open the lesson window on (DISPLAY is not set)."; \
 	  echo "On a machine without a screen, run it as: xvfb-run make run"; exit 1; fi
+	@$(MAKE) --no-print-directory build
 	@mkdir -p $(RUNDIR)
 	@[ -f $(RUNDIR)/TARVO.UFG ] || ./$(BUILD)/zorvik-setup write lessons/tarvo/settings/open.settings -o $(RUNDIR)/TARVO.UFG
 	@cd $(RUNDIR) && ../$(BUILD)/zorvik
