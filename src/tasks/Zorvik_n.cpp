@@ -211,10 +211,17 @@ void Zorvik_n::Show_Task() {
     const int a = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     ui::Items &state = *m_run.zorvik().List_Ur[1];
-    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1 &&
-        Greska_Otgowor2(3) != QLatin1String("Yes")) {
-        m_tasks->select(Current_Task - 1);
-        return;
+    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1) {
+        // The clock waits for the answer, as it does for the change question: the list already stands on
+        // the new task, so a time running out behind the question would lock that task unseen.
+        const bool running = Timer_n->isEnabled();
+        Timer_n->setEnabled(false);
+        const bool yes = Greska_Otgowor2(3) == QLatin1String("Yes");
+        Timer_n->setEnabled(running);
+        if (!yes) {
+            m_tasks->select(Current_Task - 1);
+            return;
+        }
     }
     m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
     if (ui::toInt32(ui::Val(state.item(2))) != a) {
