@@ -1,4 +1,4 @@
-# Zorvik: make run | make test | make bench | make fuzz
+# Zorvik: make run | make test | make bench | make fuzz | make package | make check-package
 # Each target first installs what is missing (Debian packages), then builds with CMake into build/.
 
 BUILD     ?= build
@@ -7,8 +7,10 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
              fonts-dejavu-core fonts-liberation xauth xvfb
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+PACKAGE_PACKAGES := dpkg-dev file
+CHECK_PACKAGES := desktop-file-utils appstream lintian man-db
 
-.PHONY: run test bench fuzz deps build clean
+.PHONY: run test bench fuzz package check-package deps build clean
 
 deps:
 	@./tools/ensure-packages $(PACKAGES)
@@ -29,6 +31,18 @@ run:
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, build/zorvik_VERSION_ARCH.deb (CPack; dependencies from dpkg-shlibdeps).
+package: build
+	@./tools/ensure-packages $(PACKAGE_PACKAGES)
+	@rm -f $(BUILD)/zorvik_*.deb
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/zorvik_*.deb
+
+# The package checked as a distribution would (desktop-file-validate, appstreamcli, lintian, its layout).
+check-package: package
+	@./tools/ensure-packages $(CHECK_PACKAGES)
+	@./tools/check-package $(BUILD)/zorvik_*.deb
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DZORVIK_BENCH=ON >/dev/null

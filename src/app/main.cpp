@@ -1,12 +1,16 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "startup/Run.h"
+#include "startup/menu_folder.h"
+#include "startup/messages.h"
 #include "ui/files.h"
 #include "ui/style.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +55,9 @@ void whileStarting(QtMsgType type, const QMessageLogContext &context, const QStr
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The desktop menu's entry starts the program with --from-menu: no terminal, and the home folder as the
+    // current folder. It then works in the lesson folder for menu starts (startup/menu_folder.h).
+    const bool fromMenu = argc == 2 && std::strcmp(argv[1], "--from-menu") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
@@ -65,6 +72,19 @@ int main(int argc, char *argv[]) {
         print(held + QLatin1Char('\n'));
     g_held.clear();
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
+
+    if (fromMenu) {
+        const QByteArray folder = startup::menuFolder();
+        QString why;
+        if (!startup::enterFolder(folder, &why)) {
+            ui::MessageBoxAsker asker;
+            asker.ask(startup::message(QStringLiteral("Папката на урока %1 не може да бъде отворена: %2.\r\n"
+                                                      "Урокът не може да започне.")
+                                           .arg(QFile::decodeName(folder), why),
+                                       ui::kCritical));
+            return 1;
+        }
+    }
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});

@@ -132,6 +132,8 @@ Zorvik_n::Zorvik_n(Run &run)
     mnu_ZapReshen[1]->setVisible(false);
     mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
     mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
+    helpEntry = ui::addHelpEntry(menus());
+    connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
     connect(mnu_Tip_Wid, &QAction::triggered, this, [this] { mnu_Tip_Wid_Click(); });
     connect(mnu_Pylen_Ekran, &QAction::triggered, this, [this] { mnu_Pylen_Ekran_Click(); });

@@ -75,8 +75,9 @@ TEST_F(ShownLesson, TheMenusAnswerTheKeyboardAlone) {
     Zorvik &z = show({{17, 1}});
     QTest::keyClick(&z, Qt::Key_Alt);
     EXPECT_EQ(z.menus()->activeAction(), z.Izhod) << "Alt selects the first entry";
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(z.menus(), Qt::Key_Right);
+    QTest::keyClick(z.menus(), Qt::Key_Left);
+    EXPECT_EQ(z.menus()->activeAction(), z.helpEntry) << "round to the last entry";
+    QTest::keyClick(z.menus(), Qt::Key_Left);
     EXPECT_EQ(z.menus()->activeAction(), z.awtor0->menuAction());
     QTest::keyClick(z.menus(), Qt::Key_Return);
     ASSERT_TRUE(z.awtor0->isVisible());
