@@ -3,6 +3,8 @@
 //
 // Exit status: 0 done; 1 a file could not be read or written; 2 a bad settings file, a configuration file of
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
+#include "check.h"
+#include "new_lesson.h"
 #include "startup/settings.h"
 #include "ui/files.h"
 
@@ -39,6 +41,8 @@ QString usage() {
     return QStringLiteral("Usage:\n"
                           "  zorvik-setup write SETTINGS -o FILE   write the configuration file (TARVO.UFG)\n"
                           "  zorvik-setup show FILE                print a configuration file as settings\n"
+                          "  zorvik-setup check ПАПКА              проверява папка с урок, преди да я види ученик\n"
+                          "  zorvik-setup new-lesson ПАПКА         създава най-малкия пълен урок за начало\n"
                           "  zorvik-setup --help                   explain the settings file\n");
 }
 
@@ -152,5 +156,11 @@ int main(int argc, char *argv[]) {
             return show(args[1]);
         return badCommandLine(QStringLiteral("show needs one configuration file"));
     }
+    if (args[0] == "check")
+        return args.size() == 2 ? setup::checkLesson(args[1])
+                                : badCommandLine(QStringLiteral("check иска една папка с урок"));
+    if (args[0] == "new-lesson")
+        return args.size() == 2 ? setup::newLesson(args[1])
+                                : badCommandLine(QStringLiteral("new-lesson иска една папка за новия урок"));
     return badCommandLine(QStringLiteral("unknown command '%1'").arg(QString::fromUtf8(args[0])));
 }
