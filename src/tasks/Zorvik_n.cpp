@@ -152,7 +152,10 @@ void Zorvik_n::Form_Load() {
         Text_Un[0]->setReadOnly(false);
     }
     Text_Un_GotFocus(2);
-    m_run.zorvik_Zad();
+    // An answer is kept for every task: a lesson of more tasks than the list holds makes it longer.
+    const int tasks = m_run.zorvik_Zad().Uslowie_L[0].count() - 1;
+    while (m_answers.count() <= tasks)
+        m_answers.append(QStringLiteral(" "));
     m_run.zorvik_Glos();
 }
 
@@ -177,9 +180,9 @@ void Zorvik_n::List_Un_Click(int index) {
         const int position = m_terms->selectedPosition();
         m_run.zorvik().List_Ur[1]->setItem(1, QString::number(position));
         const int i = content::termIndexFor(glos.glos_All[0], m_terms->item(position));
-        if (i >= 0 && i <= UINT8_MAX) {
+        if (i >= 0 && i <= INT16_MAX) {
             Text_Un[1]->setText(i < int(glos.Glos.size()) ? glos.Glos[size_t(i)] : QString());
-            Current_Term = uint8_t(i);
+            Current_Term = int16_t(i);
         }
         Picture_Kind = 0;
         Show_Illustration(Current_Term);
