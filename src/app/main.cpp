@@ -2,6 +2,7 @@
 #include "startup/Run.h"
 #include "ui/files.h"
 #include "ui/style.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[]) {
         print(held + QLatin1Char('\n'));
     g_held.clear();
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
+    ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});
