@@ -1,6 +1,7 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "startup/Run.h"
 #include "ui/files.h"
+#include "ui/focus.h"
 #include "ui/style.h"
 #include "ui/translations.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char *argv[]) {
     g_held.clear();
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
     ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
+    ui::FocusRing::install();                          // the focus seen in every window
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});

@@ -112,6 +112,7 @@ Zorvik_n::Zorvik_n(Run &run)
         QStringLiteral("Илюстрация към съдържанието на термините, условието/решението на "
                        "задача. Щракнете с левия клавиш на мишката за мащаб."));
     ui::move(Picture_Un[0], 480, 50, 3300, 2580);
+    Picture_Un[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
     Chasownik_Label[0]->setToolTip(QStringLiteral(" Оставащо време "));
@@ -121,6 +122,14 @@ Zorvik_n::Zorvik_n(Run &run)
     ui::setForeColour(Chasownik_Label[0], ui::systemColour(8));
     ui::move(Chasownik_Label[0], 480, 3750, 1095, 375);
     Timer_n = new ui::Clock(this, [this] { Timer_n_Timer(); });
+    Text_Un[0]->setLockShown(true);
+    // Tab goes as the eye reads: the picture, the terms and the definition, the tasks, the condition, the
+    // hint, the solution, the answer; the task list has the focus.
+    const std::array<QWidget *, 8> order = {Picture_Un[0], m_terms,    Text_Un[1], m_tasks,
+                                            Text_Un[2],    Text_Un[4], Text_Un[3], Text_Un[0]};
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    m_tasks->setFocus();
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
