@@ -4,7 +4,9 @@
 #include "startup/menu_folder.h"
 #include "startup/messages.h"
 #include "ui/files.h"
+#include "ui/focus.h"
 #include "ui/style.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,6 +103,8 @@ int main(int argc, char *argv[]) {
         print(held + QLatin1Char('\n'));
     g_held.clear();
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
+    ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
+    ui::FocusRing::install();                          // the focus seen in every window
 
     if (line.fromMenu) {
         const QByteArray folder = startup::menuFolder();
