@@ -101,7 +101,8 @@ void setAreaColour(QWidget *area, int32_t value) {
 }
 
 void setForeColour(QWidget *control, int32_t value) {
-    paint(control, kFore, value, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
+    paint(control, kFore, value,
+          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText});
 }
 
 int32_t backColour(const QWidget *control) {

@@ -3,9 +3,11 @@
 #include "ui/colour.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -137,7 +139,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setTabChangesFocus(false);
+    setTabChangesFocus(true);
 }
 
 QString TextBox::text() const {
@@ -157,6 +159,47 @@ void TextBox::setText(const QString &text) {
 void TextBox::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
     emit gotFocus();
+}
+
+void TextBox::setLockShown(bool shown) {
+    m_lockShown = shown;
+    viewport()->update();
+}
+
+void TextBox::changeEvent(QEvent *event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() != QEvent::ReadOnlyChange)
+        return;
+    if (isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    viewport()->update();
+}
+
+void TextBox::paintEvent(QPaintEvent *event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!looksLocked())
+        return;
+    // Hatched in the text's own colour, faint enough to read the text through, and a word in the corner.
+    QPainter painter(viewport());
+    QColor ink = palette().color(QPalette::Text);
+    ink.setAlpha(70);
+    painter.fillRect(viewport()->rect(), QBrush(ink, Qt::BDiagPattern));
+    const QString word = QStringLiteral("заключено");
+    const QFontMetrics metrics(font());
+    QRect tag(0, 0, metrics.horizontalAdvance(word) + metrics.height(), metrics.height() + 4);
+    tag.moveBottomRight(viewport()->rect().bottomRight() - QPoint(4, 4));
+    painter.fillRect(tag, palette().color(QPalette::Text));
+    painter.setPen(palette().color(QPalette::Base));
+    painter.drawText(tag, Qt::AlignCenter, word);
+}
+
+void TextBox::wheelEvent(QWheelEvent *event) {
+    // Qt enlarges a read-only box's text on Ctrl+wheel: the windows' texts keep one size (the zoom keys).
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
 }
 
 Label::Label(QWidget *parent, const QString &caption, bool transparent) : QLabel(caption, parent) {
@@ -192,6 +235,20 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     event->accept();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            emit clicked();
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void ClientArea::resizeEvent(QResizeEvent *event) {

@@ -3,6 +3,7 @@
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -19,6 +20,12 @@ void showInFront(QWidget *window, const QWidget *openedFrom) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void closeOnEscape(QWidget *window, const std::function<void()> &close) {
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, close);
 }
 
 QString literalCaption(const QString &caption) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -23,6 +24,9 @@ QAction *addHelpEntry(QMenuBar *bar);
 // opened from, so that it covers neither that window's menu bar nor its corner; afterwards it keeps the
 // place the user gave it.
 void showInFront(QWidget *window, const QWidget *openedFrom);
+
+// Escape in the window (whatever control has the focus) runs `close`.
+void closeOnEscape(QWidget *window, const std::function<void()> &close);
 
 class Window : public QWidget {
     Q_OBJECT

@@ -36,12 +36,44 @@ struct Outcome {
     QByteArray rawErr; // the bytes of the error output, for paths that are not UTF-8
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Limits of the child process, set between fork and exec.
 struct Limits {
     rlim_t fileSize = RLIM_INFINITY; // a write beyond fails as on a full disk (SIGXFSZ is ignored)
-    rlim_t memory = RLIM_INFINITY;   // address space: a reader without bounds fails at once instead of
-                                     // taking the machine's memory
+    rlim_t memory = RLIM_INFINITY;   // a reader without bounds fails at once instead of taking the
+                                     // machine's memory: the address space, or under AddressSanitizer
+                                     // (whose shadow memory needs more address space than any such limit
+                                     // leaves) the resident memory, which the sanitizer's own watchdog ends
 };
+
+// The environment of the child: this process's, with the memory limit for AddressSanitizer's watchdog.
+QByteArrayList childEnvironment(const Limits &limits) {
+    const bool watchdog = kAddressSanitizer && limits.memory != RLIM_INFINITY;
+    const QByteArray limit = "hard_rss_limit_mb=" + QByteArray::number(quint64(limits.memory >> 20));
+    QByteArrayList env;
+    bool given = false;
+    for (char **e = environ; *e; ++e) {
+        env << QByteArray(*e);
+        if (watchdog && env.last().startsWith("ASAN_OPTIONS=")) {
+            env.last() += ':' + limit;
+            given = true;
+        }
+    }
+    if (watchdog && !given)
+        env << "ASAN_OPTIONS=" + limit;
+    return env;
+}
 
 // Runs zorvik-setup with these argument bytes; its output comes through pipes, read until both close.
 Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
@@ -51,6 +83,11 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
     for (QByteArray &a : owned)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    QByteArrayList environment = childEnvironment(limits);
+    std::vector<char *> envp;
+    for (QByteArray &e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -65,9 +102,9 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
-        if (limits.memory != RLIM_INFINITY)
+        if (limits.memory != RLIM_INFINITY && !kAddressSanitizer)
             ::setrlimit(RLIMIT_AS, &memory);
-        ::execve(argv[0], argv.data(), environ);
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);

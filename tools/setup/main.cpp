@@ -4,7 +4,9 @@
 //
 // Exit status: 0 done; 1 a file could not be read or written; 2 a bad settings file, a configuration file of
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
+#include "check.h"
 #include "content/lesson_data.h"
+#include "new_lesson.h"
 #include "setup/settings.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -81,6 +83,8 @@ QString usage() {
     return QStringLiteral("Употреба:\n"
                           "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ   записва конфигурационния файл (TARVO.UFG)\n"
                           "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
+                          "  zorvik-setup check ПАПКА               проверява папка с урок, преди да я види ученик\n"
+                          "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n"
                           "  zorvik-setup --help                    обяснява файла с настройки\n");
 }
 
@@ -246,5 +250,11 @@ int main(int argc, char *argv[]) {
             return show(args[1]);
         return badCommandLine(QStringLiteral("show иска един конфигурационен файл"));
     }
+    if (args[0] == "check")
+        return args.size() == 2 ? setup::checkLesson(args[1])
+                                : badCommandLine(QStringLiteral("check иска една папка с урок"));
+    if (args[0] == "new-lesson")
+        return args.size() == 2 ? setup::newLesson(args[1])
+                                : badCommandLine(QStringLiteral("new-lesson иска една папка за новия урок"));
     return badCommandLine(QStringLiteral("непозната команда „%1“").arg(QString::fromUtf8(args[0])));
 }
