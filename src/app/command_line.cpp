@@ -29,6 +29,7 @@ const Option kOptions[] = {
          else
              c.lessonFolder = value;
      }},
+    {"--from-menu", false, [](CommandLine &c, const QByteArray &) { c.fromMenu = true; }},
 };
 
 } // namespace
@@ -84,6 +85,7 @@ QString helpText() {
         "  --lesson ПАПКА   показва урока от папката ПАПКА (във вида, описан в lessons/README.md);\n"
         "                   папката се проверява както със zorvik-setup check и урок с грешки не се\n"
         "                   отваря: всяка грешка се съобщава на свой ред\n"
+        "  --from-menu      работи в папката за стартиране от менюто (~/Zorvik или ZORVIK_FOLDER)\n"
         "  --help           показва тази помощ\n"
         "  --version        показва версията\n"
         "\n"

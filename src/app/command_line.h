@@ -1,6 +1,7 @@
 #pragma once
-// The player's command line: --lesson DIR, --help, --version. Arguments stay bytes, so that a folder name in
-// another encoding than UTF-8 still names its folder. A new option is one more row of the option table.
+// The player's command line: --lesson DIR, --from-menu, --help, --version. Arguments stay bytes, so that a
+// folder name in another encoding than UTF-8 still names its folder. A new option is one more row of the
+// option table.
 #include "content/lesson_data.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
     QByteArray lessonFolder; // --lesson DIR; empty for the lesson compiled into the program
+    bool fromMenu = false;   // --from-menu: started from the desktop menu, works in the menu-start folder
     QString error;           // why the command line is refused
 };
 

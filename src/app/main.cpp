@@ -1,13 +1,19 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "app/command_line.h"
 #include "startup/Run.h"
+#include "startup/menu_folder.h"
+#include "startup/messages.h"
 #include "ui/files.h"
+#include "ui/focus.h"
 #include "ui/style.h"
+#include "ui/translations.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -97,6 +103,21 @@ int main(int argc, char *argv[]) {
         print(held + QLatin1Char('\n'));
     g_held.clear();
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
+    ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
+    ui::FocusRing::install();                          // the focus seen in every window
+
+    if (line.fromMenu) {
+        const QByteArray folder = startup::menuFolder();
+        QString why;
+        if (!startup::enterFolder(folder, &why)) {
+            ui::MessageBoxAsker asker;
+            asker.ask(startup::message(QStringLiteral("Папката на урока %1 не може да бъде отворена: %2.\r\n"
+                                                      "Урокът не може да започне.")
+                                           .arg(QFile::decodeName(folder), why),
+                                       ui::kCritical));
+            return 1;
+        }
+    }
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});

@@ -23,6 +23,7 @@ Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     m_display = new ui::PictureBox(this, Grafika_G[0].background);
     m_display->setObjectName(QStringLiteral("Grafika_G(0)"));
     ui::move(m_display, 0, 0, Grafika_G[0].width, Grafika_G[0].height);
+    ui::closeOnEscape(this, [this] { close(); });
 }
 
 const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {

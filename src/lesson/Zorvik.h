@@ -69,6 +69,7 @@ public:
 
     QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
     QMenu *mnu_Sydyrv_plan, *awtor0;
+    QAction *helpEntry; // "Помощ", also F1
     std::array<QAction *, 10> Sydyrv_pla{}; // lesson information entries 1..9
     std::array<QAction *, 4> awtori{};      // 1 sponsor, 2 author, 3 the program
 

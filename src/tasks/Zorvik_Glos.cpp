@@ -2,6 +2,7 @@
 
 #include "startup/Run.h"
 #include "ui/twips.h"
+#include "ui/window.h"
 
 Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Glos"));
@@ -28,4 +29,5 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
         Wremena[e] = list;
     }
     resize(ui::toPixels(7560), ui::toPixels(2200));
+    ui::closeOnEscape(this, [this] { close(); });
 }

@@ -64,6 +64,7 @@ public:
 
     QAction *mnu_IzhodN, *mnu_Tip_Wid, *mnu_Pylen_Ekran, *mnu_All_zadachi;
     QMenu *zap_resheshenie;
+    QAction *helpEntry; // "Помощ", also F1
     std::array<QAction *, 4> mnu_ZapReshen{}; // 1 condition + answer, 2 answer only, 3 author's solution
 
     int16_t Current_Task = 1; // task whose condition is shown

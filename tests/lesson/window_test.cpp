@@ -38,9 +38,9 @@ protected:
 
 TEST_F(ShownLesson, TabbingIntoThePlanChoosesNothingAndTheFirstArrowChoosesEntryOne) {
     Zorvik &z = show({}); // switch 17 off: a choice would lock the list at once
-    z.Text_U[1]->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(z.Text_U[1]->hasFocus());
-    QTest::keyClick(z.Text_U[1], Qt::Key_Tab);
+    z.Text_U[0]->setFocus(Qt::OtherFocusReason); // the topic; Tab goes on to the plan
+    ASSERT_TRUE(z.Text_U[0]->hasFocus());
+    QTest::keyClick(z.Text_U[0], Qt::Key_Tab);
     ASSERT_TRUE(z.shownPlan()->hasFocus());
     EXPECT_EQ(z.shownPlan()->selectedPosition(), -1);
     EXPECT_EQ(z.Point_Seconds[0], 0);
@@ -75,8 +75,9 @@ TEST_F(ShownLesson, TheMenusAnswerTheKeyboardAlone) {
     Zorvik &z = show({{17, 1}});
     QTest::keyClick(&z, Qt::Key_Alt);
     EXPECT_EQ(z.menus()->activeAction(), z.Izhod) << "Alt selects the first entry";
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(z.menus(), Qt::Key_Right);
+    QTest::keyClick(z.menus(), Qt::Key_Left);
+    EXPECT_EQ(z.menus()->activeAction(), z.helpEntry) << "round to the last entry";
+    QTest::keyClick(z.menus(), Qt::Key_Left);
     EXPECT_EQ(z.menus()->activeAction(), z.awtor0->menuAction());
     QTest::keyClick(z.menus(), Qt::Key_Return);
     ASSERT_TRUE(z.awtor0->isVisible());

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -19,11 +20,13 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 namespace testing_support {
 
 // Answers message boxes from a script (Yes when the script says so; No or OK when it is empty) and records
-// every message shown.
+// every message shown; a test can act while a box is open (tick a clock, read a state).
 class ScriptedAsker final : public ui::Asker {
 public:
     bool ask(const ui::Message &message) override {
         shown.push_back(message);
+        if (whileOpen)
+            whileOpen(message);
         if (answers.empty())
             return false;
         const bool yes = answers.front();
@@ -32,6 +35,7 @@ public:
     }
     std::deque<bool> answers;
     std::vector<ui::Message> shown;
+    std::function<void(const ui::Message &)> whileOpen; // what happens while the box is open
 };
 
 // A run of the sample lesson in a temporary working folder, with a fixed drive type and a chosen locale.
