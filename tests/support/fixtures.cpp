@@ -32,7 +32,7 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
 Run &RunFixture::create() {
     if (!m_run)
         m_run = std::make_unique<Run>(RunEnvironment{QDir(m_folder.path()), &asker, &m_drive,
-                                                     ui::NumberLocale{m_decimalPoint}, nullptr});
+                                                     ui::NumberLocale{m_decimalPoint}, lesson});
     return *m_run;
 }
 

@@ -54,6 +54,7 @@ public:
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
     ScriptedAsker asker;
+    std::shared_ptr<const content::LessonData> lesson; // the lesson to play; the sample lesson when not set
 
 private:
     QTemporaryDir m_folder;
