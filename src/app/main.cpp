@@ -1,5 +1,6 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "app/command_line.h"
+#include "app/font_warm_up.h"
 #include "startup/Run.h"
 #include "startup/menu_folder.h"
 #include "startup/messages.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[]) {
     case app::CommandLine::Action::Play:
         break;
     }
+    app::FontWarmUp fonts; // the font configuration is read while the lesson loads
     QByteArray report;
     const std::shared_ptr<const content::LessonData> lesson = app::lessonToPlay(line, &report);
     if (!lesson) {
@@ -121,6 +123,7 @@ int main(int argc, char *argv[]) {
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
+    fonts.wait();
     run.start();
     return app.exec();
 }
