@@ -167,12 +167,28 @@ void TextBox::setLockShown(bool shown) {
 }
 
 void TextBox::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange && !m_everShown) {
+        // Laying the text out again in a font not loaded yet is the costliest part of making a window that
+        // starts hidden: the text takes the box's font when the box is first shown.
+        m_fontWaiting = true;
+        QAbstractScrollArea::changeEvent(event);
+        return;
+    }
     QPlainTextEdit::changeEvent(event);
     if (event->type() != QEvent::ReadOnlyChange)
         return;
     if (isReadOnly())
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     viewport()->update();
+}
+
+void TextBox::showEvent(QShowEvent *event) {
+    m_everShown = true;
+    if (m_fontWaiting) {
+        m_fontWaiting = false;
+        document()->setDefaultFont(font());
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 void TextBox::paintEvent(QPaintEvent *event) {

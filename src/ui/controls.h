@@ -70,11 +70,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     bool m_lockShown = false;
+    bool m_everShown = false;
+    bool m_fontWaiting = false; // a font set before the first showing, not yet given to the text
 };
 
 class Label : public QLabel {
