@@ -1,5 +1,6 @@
 // zorvik-setup new-lesson and check, run as an author runs them.
 #include "lesson_writer.h"
+#include "memory_bound.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,21 @@ struct Outcome {
     QString out, err;
 };
 
-// zorvik-setup with these arguments; `addressSpace` bounds the child's memory (a reader without bounds then
-// fails at once instead of taking the machine's memory).
-Outcome setupTool(const QStringList &args, rlim_t addressSpace = RLIM_INFINITY) {
+// zorvik-setup with these arguments; `memory` bounds the child's memory (memory_bound.h).
+Outcome setupTool(const QStringList &args, rlim_t memory = RLIM_INFINITY) {
     QProcess p;
-    if (addressSpace != RLIM_INFINITY)
-        p.setChildProcessModifier([addressSpace] {
-            const rlimit limit{addressSpace, addressSpace};
+    if (memory != RLIM_INFINITY && testing_support::kAddressSanitizer) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QString::fromLatin1(testing_support::withMemoryBound(
+                       env.value(QStringLiteral("ASAN_OPTIONS")).toLatin1(), memory)));
+        p.setProcessEnvironment(env);
+    } else if (memory != RLIM_INFINITY) {
+        p.setChildProcessModifier([memory] {
+            const rlimit limit{memory, memory};
             ::setrlimit(RLIMIT_AS, &limit);
         });
+    }
     p.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik-setup"), args);
     p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -87,9 +94,6 @@ TEST(NewLesson, RefusesAFolderThatIsTaken) {
 
 // Files of 2 GB in a lesson are refused by their size, never read: the check runs in a quarter of that.
 TEST(CheckLesson, HugeFilesAreRefusedUnread) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the bound leaves";
-#endif
     QTemporaryDir dir;
     testing_support::LessonShape shape;
     shape.entries = 1, shape.tasks = 1, shape.terms = 1, shape.pictures = 1;

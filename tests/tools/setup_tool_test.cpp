@@ -3,6 +3,7 @@
 #include "bad_settings.h"
 #include "content/lesson_data.h"
 #include "fixtures.h"
+#include "memory_bound.h"
 #include "setup/settings.h"
 #include "startup/config_record.h"
 #include "startup/messages.h"
@@ -36,18 +37,6 @@ struct Outcome {
     QByteArray rawErr; // the bytes of the error output, for paths that are not UTF-8
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Limits of the child process, set between fork and exec.
 struct Limits {
     rlim_t fileSize = RLIM_INFINITY; // a write beyond fails as on a full disk (SIGXFSZ is ignored)
@@ -57,21 +46,21 @@ struct Limits {
                                      // leaves) the resident memory, which the sanitizer's own watchdog ends
 };
 
-// The environment of the child: this process's, with the memory limit for AddressSanitizer's watchdog.
+// The environment of the child: this process's, with the memory bound for AddressSanitizer's watchdog.
 QByteArrayList childEnvironment(const Limits &limits) {
-    const bool watchdog = kAddressSanitizer && limits.memory != RLIM_INFINITY;
-    const QByteArray limit = "hard_rss_limit_mb=" + QByteArray::number(quint64(limits.memory >> 20));
+    const bool watchdog = testing_support::kAddressSanitizer && limits.memory != RLIM_INFINITY;
     QByteArrayList env;
     bool given = false;
     for (char **e = environ; *e; ++e) {
         env << QByteArray(*e);
         if (watchdog && env.last().startsWith("ASAN_OPTIONS=")) {
-            env.last() += ':' + limit;
+            env.last() =
+                "ASAN_OPTIONS=" + testing_support::withMemoryBound(env.last().mid(13), limits.memory);
             given = true;
         }
     }
     if (watchdog && !given)
-        env << "ASAN_OPTIONS=" + limit;
+        env << "ASAN_OPTIONS=" + testing_support::withMemoryBound({}, limits.memory);
     return env;
 }
 
@@ -102,7 +91,7 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
-        if (limits.memory != RLIM_INFINITY && !kAddressSanitizer)
+        if (limits.memory != RLIM_INFINITY && !testing_support::kAddressSanitizer)
             ::setrlimit(RLIMIT_AS, &memory);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -305,8 +294,8 @@ TEST_F(SetupTool, ShowRefusesFilesThatAreNot600Bytes) {
     }
     const Outcome missing = tool({QStringLiteral("show"), path(QStringLiteral("none.UFG"))});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("не може да се прочете %1: няма такъв файл")
-                                         .arg(path(QStringLiteral("none.UFG")))))
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("не може да се прочете %1: няма такъв файл").arg(path(QStringLiteral("none.UFG")))))
         << missing.err.toStdString();
 }
 
@@ -337,7 +326,8 @@ TEST_F(SetupTool, ConfirmsWhatItWroteAndWarnsWhereThePlayerWouldRefuse) {
     } cases[] = {
         {"TARVO", "TARVO.UFG", "", false},
         {"tarvo", "TARVO.UFG",
-         "внимание: файлът е за урок „tarvo“, а вграденият в програмата урок е „TARVO“ (разликата е в главните "
+         "внимание: файлът е за урок „tarvo“, а вграденият в програмата урок е „TARVO“ (разликата е в "
+         "главните "
          "и малките букви). С вградения урок програмата ще откаже файла: ще покаже съобщение 1",
          true},
         {"ДРУГ", "ДРУГ.UFG",
@@ -356,12 +346,13 @@ TEST_F(SetupTool, ConfirmsWhatItWroteAndWarnsWhereThePlayerWouldRefuse) {
         put(QStringLiteral("class.settings"), settings);
         const QString output = path(QString::fromUtf8(c.output));
         QFile::remove(output);
-        const Outcome o = tool({QStringLiteral("write"), path(QStringLiteral("class.settings")),
-                                QStringLiteral("-o"), output});
+        const Outcome o = tool(
+            {QStringLiteral("write"), path(QStringLiteral("class.settings")), QStringLiteral("-o"), output});
         EXPECT_EQ(o.exitCode, 0);
-        EXPECT_EQ(o.out, QStringLiteral("zorvik-setup: записан е %1: урок %2, версия 0.96 от 20091028; задачи: "
-                                        "15, в списъка 15; включени превключватели: 39 от 40\n")
-                             .arg(output, QString::fromUtf8(c.lesson)));
+        EXPECT_EQ(o.out,
+                  QStringLiteral("zorvik-setup: записан е %1: урок %2, версия 0.96 от 20091028; задачи: "
+                                 "15, в списъка 15; включени превключватели: 39 от 40\n")
+                      .arg(output, QString::fromUtf8(c.lesson)));
         if (*c.warning == 0)
             EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
         else
@@ -425,8 +416,8 @@ TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
         const Outcome o =
             tool({QStringLiteral("write"), sample("open"), QStringLiteral("-o"), target}, c.limits);
         EXPECT_EQ(o.exitCode, 1);
-        EXPECT_TRUE(
-            o.err.contains(QStringLiteral("не може да се запише %1: %2").arg(target, QString::fromUtf8(c.reason))))
+        EXPECT_TRUE(o.err.contains(
+            QStringLiteral("не може да се запише %1: %2").arg(target, QString::fromUtf8(c.reason))))
             << o.err.toStdString();
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
