@@ -94,26 +94,28 @@ int badCommandLine(const QString &why) {
 }
 
 // What the player does with a file written for these settings, when that is not to read it: the lesson it
-// was made for differs from the lesson built into the player, or the player will not find it by its name.
+// was made for differs from the lesson built into the player, or the player will not find it by its name
+// (the lesson's identifier and ".UFG", as the player spells a file name).
 QStringList warnings(const config::Settings &settings, const QByteArray &outputPath) {
     QStringList found;
     const QString builtIn = content::LessonData::sample()->lists(QStringLiteral("Spi_GR")).value(2).value(0);
     const QString lesson = ui::fromCp1251(settings.lesson);
-    if (lesson != builtIn) {
-        const bool caseOnly = lesson.compare(builtIn, Qt::CaseInsensitive) == 0;
-        found << QStringLiteral("внимание: файлът е за урок „%1“, а урокът в програмата е „%2“%3. Програмата ще "
-                                "го откаже: ще покаже съобщение 1 (няма конфигурационен файл) и ще отвори "
-                                "урока заключен. За този урок пишете в настройките: lesson %2")
+    const bool caseOnly = lesson != builtIn && lesson.compare(builtIn, Qt::CaseInsensitive) == 0;
+    if (lesson != builtIn)
+        found << QStringLiteral("внимание: файлът е за урок „%1“, а вграденият в програмата урок е „%2“%3. С "
+                                "вградения урок програмата ще откаже файла: ще покаже съобщение 1 (няма "
+                                "конфигурационен файл) и ще отвори урока заключен. За вградения урок пишете в "
+                                "настройките: lesson %2")
                      .arg(lesson, builtIn,
                           caseOnly ? QStringLiteral(" (разликата е в главните и малките букви)") : QString());
-        return found;
-    }
-    const QByteArray expected = ui::toCp1251(builtIn) + ".UFG";
+    // With the identifier in other letter case the fix is the identifier, not the name.
+    const QString expected = lesson + QStringLiteral(".UFG");
     const QByteArray name = outputPath.mid(outputPath.lastIndexOf('/') + 1);
-    if (name != expected)
-        found << QStringLiteral("внимание: програмата търси в папката си файл с името %1 и няма да намери "
-                                "„%2“; преименувайте го на %1, когато го поставите при урока.")
-                     .arg(QString::fromLatin1(expected), QFile::decodeName(name));
+    if (!caseOnly && name != QFile::encodeName(expected))
+        found << QStringLiteral("внимание: програмата търси конфигурацията на урок „%1“ в папката си под името "
+                                "%2 и няма да намери „%3“; преименувайте файла на %2, когато го поставите при "
+                                "урока.")
+                     .arg(lesson, expected, QFile::decodeName(name));
     return found;
 }
 
