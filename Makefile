@@ -5,7 +5,7 @@ BUILD     ?= build
 RUNDIR    ?= run
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-             qt6-translations-l10n fonts-dejavu-core fonts-liberation xauth xvfb
+             qt6-translations-l10n fonts-dejavu-core fonts-liberation xauth xvfb openbox xdotool
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev file
 CHECK_PACKAGES := desktop-file-utils appstream lintian man-db
@@ -62,17 +62,20 @@ bench: deps
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target zorvik_bench
 	@QT_QPA_PLATFORM=offscreen ./$(BUILD)-bench/zorvik_bench
 
-# The configuration reader under libFuzzer with the address and undefined-behaviour sanitizers, for
-# FUZZ_SECONDS; any crash or sanitizer report fails (its input is kept in $(BUILD)-fuzz/artifacts/).
+# The configuration reader and the lesson loader under libFuzzer with the address and undefined-behaviour
+# sanitizers, for FUZZ_SECONDS each; any crash or sanitizer report fails (its input is kept in
+# $(BUILD)-fuzz/artifacts/).
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 FUZZ_DIR     := $(BUILD)-fuzz
+FUZZ_ENV     := QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp \
+                UBSAN_OPTIONS=print_stacktrace=1
 
 fuzz: deps
 	@./tools/ensure-packages $(FUZZ_PACKAGES)
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_FUZZ=ON \
 	  -DZORVIK_TESTS=OFF -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target config_fuzz zorvik-setup
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target config_fuzz lesson_fuzz zorvik-setup
 	@rm -rf $(FUZZ_DIR)/seeds && mkdir -p $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
 	@for s in open locked; do \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp ./$(FUZZ_DIR)/zorvik-setup write \
@@ -80,9 +83,13 @@ fuzz: deps
 	  cp lessons/tarvo/settings/$$s.settings $(FUZZ_DIR)/seeds/; done
 	@cd $(FUZZ_DIR)/seeds && : > empty && head -c 1 open.UFG > one && head -c 599 open.UFG > short && \
 	  { cat open.UFG; printf x; } > long && cat open.UFG locked.UFG > double
-	@cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 ./config_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	@cd $(FUZZ_DIR) && $(FUZZ_ENV) ./config_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -artifact_prefix=artifacts/ -print_final_stats=1 corpus seeds
+	@rm -rf $(FUZZ_DIR)/lesson-seeds && mkdir -p $(FUZZ_DIR)/lesson-seeds $(FUZZ_DIR)/lesson-corpus
+	@cd lessons/tarvo && for f in lists/*.json pictures.tsv texts/Glos/07.txt images/G15.bmp; do \
+	  { echo "$$f"; cat "$$f"; } > $(CURDIR)/$(FUZZ_DIR)/lesson-seeds/$$(echo "$$f" | tr / _); done
+	@cd $(FUZZ_DIR) && $(FUZZ_ENV) ./lesson_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
+	  -artifact_prefix=artifacts/ -print_final_stats=1 lesson-corpus lesson-seeds
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize

@@ -26,7 +26,8 @@ const Option kOptions[] = {
              c.error = QStringLiteral("--lesson е дадена два пъти");
          else if (value.isEmpty())
              c.error = QStringLiteral("--lesson иска папка с урок, а е дадено празно име");
-         c.lessonFolder = value;
+         else
+             c.lessonFolder = value;
      }},
     {"--from-menu", false, [](CommandLine &c, const QByteArray &) { c.fromMenu = true; }},
 };

@@ -7,6 +7,27 @@ namespace content {
 
 namespace {
 
+// The image plugins' own warnings ("Premature end of JPEG file") while an image is decoded: the decoder's
+// failure is told in the lesson's words, and a warning without a failure tells the author nothing.
+class QuietDecoding {
+public:
+    QuietDecoding()
+        : m_previous(
+              qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &c, const QString &m) {
+                  if (type == QtFatalMsg && s_previous)
+                      s_previous(type, c, m);
+              })) {
+        s_previous = m_previous;
+    }
+    ~QuietDecoding() { qInstallMessageHandler(m_previous); }
+    QuietDecoding(const QuietDecoding &) = delete;
+    QuietDecoding &operator=(const QuietDecoding &) = delete;
+
+private:
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previous;
+};
+
 // "1 грешка", "2 грешки".
 QString faults(int n) {
     return n == 1 ? QStringLiteral("1 грешка") : QStringLiteral("%1 грешки").arg(n);
@@ -45,6 +66,7 @@ QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
         *error = QStringLiteral("не е изображение JPEG или BMP");
         return QImage();
     }
+    const QuietDecoding quiet;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -160,6 +160,8 @@ public:
             (isFolder ? out.folders : out.files) << QString::fromUtf8(entry->d_name);
         }
         ::closedir(dir);
+        out.files.sort(); // the order of the messages does not depend on the file system
+        out.folders.sort();
         return out;
     }
 
@@ -248,6 +250,8 @@ public:
             if (!into.contains(name))
                 into << name;
         }
+        out.files.sort();
+        out.folders.sort();
         out.missing = out.files.isEmpty() && out.folders.isEmpty();
         if (out.missing)
             out.reason = systemReason(ENOENT);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -148,6 +149,31 @@ TEST_F(Apply, TheLessonWindowIsDrawnBlackOnWhite) {
     const QRect band = z.Shape_Lenta[2]->geometry();
     ASSERT_TRUE(z.Shape_Lenta[2]->isVisible());
     EXPECT_EQ(area.pixelColor(band.center()), QColor(192, 0, 0));
+}
+
+// "Цвят/шрифт" again while the dialog is open writes the font in force into the list; "Запис" then applies
+// the font the sample shows, the one the user chose.
+TEST_F(Apply, SavingAppliesTheFontTheSampleShows) {
+    Zorvik &z = lesson();
+    Cwiat &c = open();
+    ui::ListBox &fonts = *c.List_font[0];
+    c.show();
+    QApplication::setActiveWindow(&c);
+    const int chosen = fonts.selectedPosition() == 0 ? 1 : 0;
+    ASSERT_LT(chosen, fonts.count());
+    QListWidgetItem *entry = fonts.QListWidget::item(chosen);
+    fonts.scrollToItem(entry);
+    QTest::mouseClick(fonts.viewport(), Qt::LeftButton, {}, fonts.visualItemRect(entry).center());
+    const QString family = entry->text();
+    ASSERT_EQ(c.Text_Cv[0]->font().family(), family);
+    open(); // the same dialog, the list recaptured
+    ASSERT_EQ(dialog.data(), &c);
+    ASSERT_NE(item(1), family);
+    c.mnu_zapis->trigger();
+    settle();
+    EXPECT_EQ(item(1), family);
+    EXPECT_EQ(z.Text_U[1]->font().family(), family);
+    EXPECT_EQ(tasks().Text_Un[0]->font().family(), family);
 }
 
 // The projector example: white fields with coloured text. The fields' scroll bars keep the platform's look

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -53,6 +54,7 @@ public:
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
     ScriptedAsker asker;
+    std::shared_ptr<const content::LessonData> lesson; // the lesson to play; the sample lesson when not set
 
 private:
     QTemporaryDir m_folder;
@@ -113,6 +115,10 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
 };
+
+// The close box of a shown window, as the window manager reports it: a close event from the window system
+// to the platform window, which the widget receives as a spontaneous one. Whether the widget closed.
+bool closeFromWindowManager(QWidget *window);
 
 // A message handler for the offscreen platform, which warns about window hints it cannot pass on.
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message);

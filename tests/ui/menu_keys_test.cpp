@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ int highlightedPixels(ui::Window &w, QAction *entry) {
     return n;
 }
 
-// A key as the user types it: to the control that has the focus.
+// A key as the user types it: through the window system, to the control that has the focus.
 void type(Qt::Key key) {
-    QWidget *focused = QApplication::focusWidget();
+    QWindow *focused = QGuiApplication::focusWindow();
     ASSERT_NE(focused, nullptr);
     QTest::keyClick(focused, key);
 }
