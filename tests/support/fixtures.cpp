@@ -4,10 +4,13 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,9 +87,62 @@ SmallRamDisk::SmallRamDisk(const QByteArray &folder, const char *size) : m_folde
     m_mounted = ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
+bool SmallRamDisk::makeReadOnly() {
+    return m_mounted && ::mount(nullptr, m_folder.constData(), nullptr,
+                                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 SmallRamDisk::~SmallRamDisk() {
     if (m_mounted)
         ::umount2(m_folder.constData(), MNT_DETACH);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    m_before = before.rlim_cur;
+    const rlimit lower{bytes, before.rlim_max};
+    m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    m_handler = ::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_before;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, m_handler);
+}
+
+CapturedStandardError::CapturedStandardError() {
+    std::fflush(stderr);
+    char name[] = "/tmp/zorvik-stderr-XXXXXX";
+    m_file = ::mkstemp(name);
+    if (m_file < 0)
+        return;
+    ::unlink(name);
+    m_saved = ::dup(2);
+    ::dup2(m_file, 2);
+}
+
+CapturedStandardError::~CapturedStandardError() {
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+QString CapturedStandardError::text() const {
+    std::fflush(stderr);
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = ::pread(m_file, buffer, sizeof buffer, at)) > 0; at += n)
+        bytes.append(buffer, n);
+    return QString::fromUtf8(bytes);
 }
 
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {

@@ -100,6 +100,8 @@ private:
 class SmallRamDisk {
 public:
     SmallRamDisk(const QByteArray &folder, const char *size);
+    // Mounts it again read-only: every write is refused from now on, root's too.
+    bool makeReadOnly();
     ~SmallRamDisk();
     SmallRamDisk(const SmallRamDisk &) = delete;
     SmallRamDisk &operator=(const SmallRamDisk &) = delete;
@@ -108,6 +110,36 @@ public:
 private:
     QByteArray m_folder;
     bool m_mounted = false;
+};
+
+// Files larger than `bytes` cannot be written while the object lives: the kernel refuses the write as a full
+// disk does, and SIGXFSZ is ignored so that the refusal is an error, not the end of the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    unsigned long m_before = 0;
+    bool m_set = false;
+    void (*m_handler)(int) = nullptr;
+};
+
+// What the program writes to standard error while the object lives, read back by text().
+class CapturedStandardError {
+public:
+    CapturedStandardError();
+    ~CapturedStandardError();
+    CapturedStandardError(const CapturedStandardError &) = delete;
+    CapturedStandardError &operator=(const CapturedStandardError &) = delete;
+    QString text() const;
+
+private:
+    int m_saved = -1;
+    int m_file = -1;
 };
 
 // A message handler for the offscreen platform, which warns about window hints it cannot pass on.

@@ -3,6 +3,7 @@
 //
 // Exit status: 0 done; 1 a file could not be read or written; 2 a bad settings file, a configuration file of
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
+#include "gather.h"
 #include "startup/settings.h"
 #include "ui/files.h"
 
@@ -36,9 +37,12 @@ void tell(const QByteArray &path, const QString &before, const QString &after) {
 }
 
 QString usage() {
-    return QStringLiteral("Usage:\n"
-                          "  zorvik-setup write SETTINGS -o FILE   write the configuration file (TARVO.UFG)\n"
-                          "  zorvik-setup show FILE                print a configuration file as settings\n"
+    return QStringLiteral(
+               "Usage:\n"
+               "  zorvik-setup write SETTINGS -o FILE   write the configuration file (TARVO.UFG)\n"
+               "  zorvik-setup show FILE                print a configuration file as settings\n") +
+           gather::usageLine() +
+           QStringLiteral("\n"
                           "  zorvik-setup --help                   explain the settings file\n");
 }
 
@@ -147,6 +151,8 @@ int main(int argc, char *argv[]) {
             return write(args[3], args[2]);
         return badCommandLine(QStringLiteral("write needs a settings file and -o FILE"));
     }
+    if (args[0] == "gather")
+        return gather::run(args.mid(1));
     if (args[0] == "show") {
         if (args.size() == 2)
             return show(args[1]);
