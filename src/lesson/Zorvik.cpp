@@ -456,7 +456,7 @@ bool Zorvik::Write_Answers_Record() {
     }
     // The answers would be lost without a word: the student hears why and decides. What is kept on disk
     // stays for the next start.
-    answerKeeper->keep();
+    answerKeeper->keepNow();
     return m_run.asker().ask(
         startup::message(QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2).\r\n"
                                         "Ако излезете, въведените отговори ще се загубят.\r\n"

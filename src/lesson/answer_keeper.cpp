@@ -9,6 +9,9 @@
 #include "ui/files.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace lesson {
 
@@ -29,10 +32,74 @@ bool isTaskFileName(const QString &name, const QString &lessonId) {
 
 } // namespace
 
+// The thread that writes: one write at a time, handed over with the folder, the name and the bytes, its
+// outcome read back at the next tick.
+struct AnswerKeeper::Writer {
+    Writer() : thread([this] { work(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join(); // a write in progress ends first
+    }
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || (busy && !started); });
+            if (stop)
+                return;
+            started = true;
+            const QDir folder(jobFolder); // a QDir of its own: a shared one caches on the other thread
+            const QString name = jobName;
+            const QByteArray bytes = jobBytes;
+            lock.unlock();
+            ui::FileError error;
+            const bool ok = ui::replaceFile(folder, name, bytes, &error, kOwnerOnly);
+            lock.lock();
+            succeeded = ok;
+            busy = started = false;
+            done.notify_all();
+        }
+    }
+    // Hands a write on; false while the one before is still in progress.
+    bool start(const QDir &folder, const QString &name, const QByteArray &bytes) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (busy)
+                return false;
+            jobFolder = folder.path();
+            jobName = name;
+            jobBytes = bytes;
+            busy = true;
+            outcome = true;
+        }
+        wake.notify_all();
+        return true;
+    }
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return !busy; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    bool busy = false, started = false, stop = false;
+    bool outcome = false;   // a finished write waits to be taken in
+    bool succeeded = false; // its outcome
+    QString jobFolder;
+    QString jobName;
+    QByteArray jobBytes;
+    std::thread thread; // last: it starts once everything above stands
+};
+
 AnswerKeeper::AnswerKeeper(Run &run, QObject *parent)
     : QObject(parent), clock(new ui::Clock(
                            this, [this] { keep(); }, 1000)),
-      m_run(run) {}
+      m_run(run), m_writer(std::make_unique<Writer>()) {}
+
+AnswerKeeper::~AnswerKeeper() = default;
 
 void AnswerKeeper::setActive(bool active) {
     m_active = active;
@@ -50,22 +117,41 @@ void AnswerKeeper::keep() {
         clock->setEnabled(false);
         return;
     }
+    Writer &w = *m_writer;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.busy)
+            return; // the disk is still busy with the last write: the next tick looks again
+        if (w.outcome) {
+            w.outcome = false;
+            if (w.succeeded)
+                m_kept = w.jobBytes;
+        }
+    }
     Zorvik &lesson = m_run.zorvik();
     const KeptAnswers kept{
         m_run.lessonId(), answersRecordName(lesson.Config_Switch(31) == 1),
         answersRecordText(m_run.zorvik_n().answersNow(), m_run.zorvik_Zad().Uslowie_L[0].count())};
     const QByteArray text = keptAnswersText(kept);
-    if (text != m_kept) {
-        ui::FileError error;
-        if (!ui::replaceFile(m_run.folder(), keptAnswersName(kept.lessonId), text, &error, kOwnerOnly))
-            return; // the earlier file stays whole; the next tick tries again
-        m_kept = text;
-    }
-    clock->setEnabled(false);
+    if (text == m_kept)
+        clock->setEnabled(false); // all on disk
+    else
+        w.start(m_run.folder(), keptAnswersName(kept.lessonId), text); // a failure is tried again
+}
+
+void AnswerKeeper::finishWriting() {
+    m_writer->finish();
+}
+
+void AnswerKeeper::keepNow() {
+    finishWriting();
+    keep();
+    finishWriting();
 }
 
 void AnswerKeeper::discard() {
     clock->setEnabled(false);
+    finishWriting(); // a write in progress would bring the file back after its removal
     ui::removeOwnFile(m_run.folder(), keptAnswersName(m_run.lessonId()));
     m_kept.clear();
 }

@@ -387,14 +387,17 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
     bool written = false;
     int reason = 0;
     {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
         // The owner is kept where the system allows it (a privileged user); the content matters more.
         const bool ownerKept = !exists || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
         Q_UNUSED(ownerKept);
-        const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777
-                                   : exists  ? (old.st_mode & 07777)
-                                             : (0666 & ~mask);
+        mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : old.st_mode & 07777;
+        if (mode < 0 && !exists) {
+            // The umask can only be read by setting it: done only here, never for a given mode, so that a
+            // write on another thread with its own mode never sees it changed.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            permissions = 0666 & ~mask;
+        }
         written = ::fchmod(fd.get(), permissions) == 0 && writeAll(fd.get(), bytes) &&
                   ::fsync(fd.get()) == 0 && fd.close() &&
                   ::rename(temporary.constData(), target.constData()) == 0;

@@ -66,6 +66,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
     ui::Clock &keepClock() { return *f.run().zorvik().answerKeeper->clock; }
+    // A tick of the keeping clock, and the wait for its write (done on a thread of its own) to end.
+    void keepTick() {
+        keepClock().tick();
+        f.run().zorvik().answerKeeper->finishWriting();
+    }
 };
 
 // Typing in the answer box reaches the disk at the keeping clock's next tick (it runs every second while a
@@ -86,13 +91,14 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     EXPECT_FALSE(keepClock().isEnabled()) << "nothing typed yet";
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
     EXPECT_TRUE(keepClock().isEnabled());
-    keepClock().tick();
+    keepTick();
     const QByteArray first = recordHeading() + recordTaskLine(1) + "x=3\r\n";
     EXPECT_EQ(file(kKept), keptFile(first));
     EXPECT_FALSE(QFileInfo(f.path(kKept)).isSymLink());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(f.path(kKept)), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    keepTick();
     EXPECT_FALSE(keepClock().isEnabled()) << "all is on disk";
     QFile d(diary);
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
@@ -104,7 +110,7 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     ASSERT_EQ(n.Current_Task, 2);
     n.Text_Un[0]->selectAll();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("15"));
-    keepClock().tick();
+    keepTick();
     const QByteArray both = first + recordTaskLine(2) + "15\r\n";
     EXPECT_EQ(file(kKept), keptFile(both));
 
@@ -131,6 +137,7 @@ TEST_F(KeepingAnswers, NothingIsKeptWhereNoRecordIsWritten) {
         EXPECT_FALSE(clock.isEnabled()) << c.twelve << " " << int(c.drive);
         clock.setEnabled(true);
         clock.tick();
+        fresh.run().zorvik().answerKeeper->finishWriting();
         EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("TARVO.UFG")});
     }
@@ -141,7 +148,7 @@ TEST_F(KeepingAnswers, NothingIsKeptWhereNoRecordIsWritten) {
 TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
     Zorvik_n &n = open();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
-    keepClock().tick();
+    keepTick();
     const QByteArray kept = keptFile(recordHeading() + recordTaskLine(1) + "x=3\r\n");
     ASSERT_EQ(file(kKept), kept);
     QApplication::clipboard()->setText(QString(4000, QLatin1Char('y')));
@@ -149,8 +156,8 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
     {
         FileSizeLimit full(1000);
         ASSERT_TRUE(full.set());
-        keepClock().tick();
-        keepClock().tick();
+        keepTick();
+        keepTick();
     }
     EXPECT_EQ(file(kKept), kept);
     EXPECT_TRUE(f.asker.shown.empty());
@@ -158,7 +165,7 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
               QStringList({kKept, QStringLiteral("TARVO.UFG")}))
         << "no temporary file left behind";
     EXPECT_TRUE(keepClock().isEnabled()) << "still waiting to be written";
-    keepClock().tick();
+    keepTick();
     EXPECT_EQ(file(kKept),
               keptFile(recordHeading() + recordTaskLine(1) + "x=3" + QByteArray(4000, 'y') + "\r\n"));
 }

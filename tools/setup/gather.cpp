@@ -66,7 +66,8 @@ QString clean(const QString &text) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QChar &c : s)
-        if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0))
             c = QChar(QChar::ReplacementCharacter);
     return s;
 }
@@ -156,7 +157,9 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
         if (::stat(file.constData(), &st) != 0 && errno == ENOENT)
             continue;
         Seat seat{shown, name, {}, {}, {}};
-        seat.time = QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!S_ISDIR(st.st_mode))
+            seat.time =
+                QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         ui::FileError error;
         std::optional<QByteArray> bytes;
         if (S_ISDIR(st.st_mode))
