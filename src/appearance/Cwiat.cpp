@@ -158,6 +158,7 @@ Cwiat::Cwiat(Run &run)
     connect(mnu_Danni, &QAction::triggered, this, [this] { mnu_Danni_Click(); });
 
     setInnerSize(kInnerWidth, kInnerHeight);
+    ui::closeOnEscape(this, [this] { mnu_Otkaz_Click(); });
 }
 
 ui::Items &Cwiat::appearance() {

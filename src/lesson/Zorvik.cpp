@@ -117,6 +117,7 @@ Zorvik::Zorvik(Run &run)
     Picture_Ur[0]->setToolTip(
         QStringLiteral(" Щракнете с десен бутон, за да видите изображението в пълен размер "));
     ui::move(Picture_Ur[0], 150, 2520, 1545, 2160);
+    Picture_Ur[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
 
     m_plan = new ui::ListBox(area);
     m_plan->setObjectName(QStringLiteral("List_Ur(0)"));
@@ -127,6 +128,11 @@ Zorvik::Zorvik(Run &run)
     ui::move(m_plan, 1150, 1200, 10000, 1200);
     connect(m_plan, &ui::ListBox::selected, this, [this] { List_Ur_Click(); });
     List_Ur = {m_plan, &m_state, &m_codedPlan, &m_version};
+    // Tab goes as the eye reads: the topic, the plan, the picture, the content; the plan list has the focus.
+    QWidget::setTabOrder(Text_U[0], m_plan);
+    QWidget::setTabOrder(m_plan, Picture_Ur[0]);
+    QWidget::setTabOrder(Picture_Ur[0], Text_U[1]);
+    m_plan->setFocus();
 
     Timer1 = new ui::Clock(this, [this] { Timer1_Timer(); });
     answerKeeper = new lesson::AnswerKeeper(m_run, this);
@@ -157,6 +163,8 @@ Zorvik::Zorvik(Run &run)
         awtori[size_t(i)] = ui::addEntry(awtor0, QString::fromUtf8(authors[i]));
         connect(awtori[size_t(i)], &QAction::triggered, this, [this, i] { awtori_Click(i); });
     }
+    helpEntry = ui::addHelpEntry(menus());
+    connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
     connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
     connect(mnu_Cwqt, &QAction::triggered, this, [this] { mnu_Cwqt_Click(); });

@@ -8,6 +8,7 @@
 #include "tasks/Zorvik_n.h"
 #include "ui/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -21,13 +22,14 @@ constexpr int kOwnerOnly = 0600;
 // Far beyond any lesson's answers (98 answers of a 10 MB paste each); more is not kept answers.
 constexpr qint64 kMaxKeptBytes = qint64(1) << 30;
 
-// A task file of the lesson: the identifier, "_", two digits, ".TXT".
+// A task file of the lesson: the identifier, "_", two digits or more, ".TXT".
 bool isTaskFileName(const QString &name, const QString &lessonId) {
-    if (name.size() != lessonId.size() + 7 || !name.startsWith(lessonId + QLatin1Char('_')) ||
-        !name.endsWith(QLatin1String(".TXT")))
+    const QString prefix = lessonId + QLatin1Char('_'), suffix = QStringLiteral(".TXT");
+    if (name.size() < prefix.size() + 2 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
         return false;
-    const QChar a = name.at(lessonId.size() + 1), b = name.at(lessonId.size() + 2);
-    return a >= QLatin1Char('0') && a <= QLatin1Char('9') && b >= QLatin1Char('0') && b <= QLatin1Char('9');
+    const QString digits = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 } // namespace

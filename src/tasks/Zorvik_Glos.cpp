@@ -2,13 +2,14 @@
 
 #include "startup/Run.h"
 #include "ui/twips.h"
+#include "ui/window.h"
 
 Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Glos"));
     setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
     const content::LessonData &data = run.lesson();
     content::copyElements(glos_All, data.lists(QStringLiteral("glos_All")));
-    content::copyElements(Glos, data.texts(QStringLiteral("Glos")));
+    content::copyElements(Glos, data.texts(QStringLiteral("Glos")), 29);
 
     const QVector<QStringList> values = data.lists(QStringLiteral("Wremena"));
     m_levels = new ui::ListBox(this, true);
@@ -28,4 +29,5 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
         Wremena[e] = list;
     }
     resize(ui::toPixels(7560), ui::toPixels(2200));
+    ui::closeOnEscape(this, [this] { close(); });
 }

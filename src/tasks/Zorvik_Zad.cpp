@@ -12,7 +12,7 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     setObjectName(QStringLiteral("Zorvik_Zad"));
     setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
     const content::LessonData &data = run.lesson();
-    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")));
+    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")), 36);
     content::copyElements(Redowe_L, data.lists(QStringLiteral("Redowe_L")));
 
     List_font = new ui::ListBox(this);
@@ -28,6 +28,7 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     Obsho_Pole->setToolTip(QStringLiteral("Настройте размерите на цялата форма чрез мишката"));
     ui::move(Obsho_Pole, 120, 600, 11500, 6315);
     resize(ui::toPixels(12000), ui::toPixels(7500));
+    ui::closeOnEscape(this, [this] { close(); });
 }
 
 void Zorvik_Zad::Form_Load() {

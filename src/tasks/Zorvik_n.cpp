@@ -52,6 +52,11 @@ QStringList compiledAnswers() {
     return items;
 }
 
+// What the clock says once the time of the task on screen has run out (or it has none).
+const QString kTimeOut = QStringLiteral("Времето изтече");
+// What the solution box says when the time is over and the task has no solution of the author.
+const QString kNoSolution = QStringLiteral("Към тази задача няма решение на автора.");
+
 QStringList compiledSwitches() {
     QStringList items;
     for (int i = 0; i <= 40; ++i)
@@ -113,15 +118,25 @@ Zorvik_n::Zorvik_n(Run &run)
         QStringLiteral("Илюстрация към съдържанието на термините, условието/решението на "
                        "задача. Щракнете с левия клавиш на мишката за мащаб."));
     ui::move(Picture_Un[0], 480, 50, 3300, 2580);
+    Picture_Un[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
     Chasownik_Label[0]->setToolTip(QStringLiteral(" Оставащо време "));
     Chasownik_Label[0]->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
     Chasownik_Label[0]->setAlignment(Qt::AlignCenter);
+    Chasownik_Label[0]->setWordWrap(true); // "Времето изтече" on two lines where one is too narrow
     ui::setBackColour(Chasownik_Label[0], ui::systemColour(15));
     ui::setForeColour(Chasownik_Label[0], ui::systemColour(8));
     ui::move(Chasownik_Label[0], 480, 3750, 1095, 375);
     Timer_n = new ui::Clock(this, [this] { Timer_n_Timer(); });
+    Text_Un[0]->setLockShown(true);
+    // Tab goes as the eye reads: the picture, the terms and the definition, the tasks, the condition, the
+    // hint, the solution, the answer; the task list has the focus.
+    const std::array<QWidget *, 8> order = {Picture_Un[0], m_terms,    Text_Un[1], m_tasks,
+                                            Text_Un[2],    Text_Un[4], Text_Un[3], Text_Un[0]};
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    m_tasks->setFocus();
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
@@ -133,6 +148,8 @@ Zorvik_n::Zorvik_n(Run &run)
     mnu_ZapReshen[1]->setVisible(false);
     mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
     mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
+    helpEntry = ui::addHelpEntry(menus());
+    connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
     connect(mnu_Tip_Wid, &QAction::triggered, this, [this] { mnu_Tip_Wid_Click(); });
     connect(mnu_Pylen_Ekran, &QAction::triggered, this, [this] { mnu_Pylen_Ekran_Click(); });
@@ -151,7 +168,10 @@ void Zorvik_n::Form_Load() {
         Text_Un[0]->setReadOnly(false);
     }
     Text_Un_GotFocus(2);
-    m_run.zorvik_Zad();
+    // An answer is kept for every task: a lesson of more tasks than the list holds makes it longer.
+    const int tasks = m_run.zorvik_Zad().Uslowie_L[0].count() - 1;
+    while (m_answers.count() <= tasks)
+        m_answers.append(QStringLiteral(" "));
     m_run.zorvik_Glos();
 }
 
@@ -176,9 +196,9 @@ void Zorvik_n::List_Un_Click(int index) {
         const int position = m_terms->selectedPosition();
         m_run.zorvik().List_Ur[1]->setItem(1, QString::number(position));
         const int i = content::termIndexFor(glos.glos_All[0], m_terms->item(position));
-        if (i >= 0 && i <= UINT8_MAX) {
+        if (i >= 0 && i <= INT16_MAX) {
             Text_Un[1]->setText(i < int(glos.Glos.size()) ? glos.Glos[size_t(i)] : QString());
-            Current_Term = uint8_t(i);
+            Current_Term = int16_t(i);
         }
         Picture_Kind = 0;
         Show_Illustration(Current_Term);
@@ -212,10 +232,17 @@ void Zorvik_n::Show_Task() {
     const int a = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     ui::Items &state = *m_run.zorvik().List_Ur[1];
-    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1 &&
-        Greska_Otgowor2(3) != QLatin1String("Yes")) {
-        m_tasks->select(Current_Task - 1);
-        return;
+    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1) {
+        // The clock waits for the answer, as it does for the change question: the list already stands on
+        // the new task, so a time running out behind the question would lock that task unseen.
+        const bool running = Timer_n->isEnabled();
+        Timer_n->setEnabled(false);
+        const bool yes = Greska_Otgowor2(3) == QLatin1String("Yes");
+        Timer_n->setEnabled(running);
+        if (!yes) {
+            m_tasks->select(Current_Task - 1);
+            return;
+        }
     }
     m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
     if (ui::toInt32(ui::Val(state.item(2))) != a) {
@@ -226,6 +253,7 @@ void Zorvik_n::Show_Task() {
     state.setItem(2, QString::number(a));
     for (int i = 2; i <= 4; ++i)
         Text_Un[size_t(i)]->setText(QString());
+    Text_Un[3]->setPlaceholderText(QString());
     Picture_Kind = 1;
     Show_Illustration(int16_t(a));
 
@@ -270,7 +298,7 @@ void Zorvik_n::Timer_n_Timer() {
         return;
     if (Text_Un[0]->isReadOnly()) {
         Time_Left = 0;
-        Chasownik_Label[0]->setText(QString());
+        Chasownik_Label[0]->setText(kTimeOut);
         Show_Hint();
         Show_Solution();
         return;
@@ -329,12 +357,16 @@ void Zorvik_n::Show_Solution() {
     for (int i = ui::toInt16(ui::Val(m_run.zorvik_Zad().Redowe_L[2].item(n))); i <= lines.count() - 1; ++i)
         solution += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
     Text_Un[3]->setText(solution);
+    // An empty box would look like the time still running: it says that the lesson has no solution here (a
+    // placeholder, so the box stays empty for the clock and for "Решение на автора").
+    Text_Un[3]->setPlaceholderText(solution.isEmpty() ? kNoSolution : QString());
     Picture_Kind = 2;
     Show_Illustration(int16_t(n));
 }
 
 void Zorvik_n::Task_Time_Out() {
-    Text_Un[0]->setReadOnly(true);
+    Text_Un[0]->setReadOnly(true); // and it looks locked
+    Chasownik_Label[0]->setText(kTimeOut);
     const int n = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     glos.Wremena[1]->setItem(n, QStringLiteral("0"));

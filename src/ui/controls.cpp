@@ -3,29 +3,74 @@
 #include "ui/colour.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 namespace ui {
 
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt moves the current row and the selection one after the other, in either order (code: selection
-    // first; a mouse click: current row first). The handler runs once both stand on the new row, so that a
-    // handler which selects another row from inside (nested) leaves both where it put them.
+    // first; a mouse click: current row first). The handler runs once both stand on the new row. A handler
+    // may select another row from inside (nested); Qt's own handling of the key or click that went on
+    // after it would then highlight the row the handler left, so once the event is handled the list is
+    // brought back to the row the handler chose (keepChoice). The same keeps a click on the empty part of
+    // the list from clearing the choice.
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::report);
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::report);
 }
 
-void ListBox::report() {
+int ListBox::chosenRow() const {
     const int row = currentRow();
-    const int chosen = row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+    return row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+}
+
+void ListBox::report() {
+    const int chosen = chosenRow();
     const bool changed = chosen != m_chosen;
     m_chosen = chosen;
-    if (changed && chosen >= 0 && !m_quiet)
+    if (m_quiet) {
+        m_kept = chosen;
+        return;
+    }
+    if (changed && chosen >= 0) {
         emit selected(chosen);
+        m_kept = chosenRow(); // where the handler left it, a nested choice included
+    }
+}
+
+void ListBox::keepChoice() {
+    if (m_kept < 0 || m_kept >= count())
+        return;
+    const QList<QListWidgetItem *> highlighted = selectedItems();
+    if (currentRow() == m_kept && highlighted.size() == 1 && highlighted.front() == QListWidget::item(m_kept))
+        return;
+    QScopedValueRollback quiet(m_quiet, true);
+    selectionModel()->setCurrentIndex(model()->index(m_kept, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event) {
+    QListWidget::keyPressEvent(event);
+    keepChoice();
+}
+
+bool ListBox::viewportEvent(QEvent *event) {
+    const bool handled = QListWidget::viewportEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        keepChoice();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void ListBox::focusInEvent(QFocusEvent *event) {
@@ -95,7 +140,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setTabChangesFocus(false);
+    setTabChangesFocus(true);
 }
 
 namespace {
@@ -128,6 +173,47 @@ void TextBox::setText(const QString &text) {
 void TextBox::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
     emit gotFocus();
+}
+
+void TextBox::setLockShown(bool shown) {
+    m_lockShown = shown;
+    viewport()->update();
+}
+
+void TextBox::changeEvent(QEvent *event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() != QEvent::ReadOnlyChange)
+        return;
+    if (isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    viewport()->update();
+}
+
+void TextBox::paintEvent(QPaintEvent *event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!looksLocked())
+        return;
+    // Hatched in the text's own colour, faint enough to read the text through, and a word in the corner.
+    QPainter painter(viewport());
+    QColor ink = palette().color(QPalette::Text);
+    ink.setAlpha(70);
+    painter.fillRect(viewport()->rect(), QBrush(ink, Qt::BDiagPattern));
+    const QString word = QStringLiteral("заключено");
+    const QFontMetrics metrics(font());
+    QRect tag(0, 0, metrics.horizontalAdvance(word) + metrics.height(), metrics.height() + 4);
+    tag.moveBottomRight(viewport()->rect().bottomRight() - QPoint(4, 4));
+    painter.fillRect(tag, palette().color(QPalette::Text));
+    painter.setPen(palette().color(QPalette::Base));
+    painter.drawText(tag, Qt::AlignCenter, word);
+}
+
+void TextBox::wheelEvent(QWheelEvent *event) {
+    // Qt enlarges a read-only box's text on Ctrl+wheel: the windows' texts keep one size (the zoom keys).
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
 }
 
 Label::Label(QWidget *parent, const QString &caption, bool transparent) : QLabel(caption, parent) {
@@ -163,6 +249,20 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     event->accept();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            emit clicked();
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void ClientArea::resizeEvent(QResizeEvent *event) {

@@ -33,30 +33,46 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
 
 private:
+    int chosenRow() const; // the row both current and selected; -1 for none
     void report();
+    void keepChoice(); // after a key or a click: current and highlighted on the chosen row again
 
     bool m_sorted;
     bool m_quiet = false; // item operations move the current row without being a selection
     int m_chosen = -1;    // the row both current and selected, as last seen
+    int m_kept = -1;      // the row last chosen, as the handler left it
 };
 
 // A multi-line text box. Its text has CR LF line breaks at this edge, whatever the widget keeps inside.
+// Tab and Shift+Tab move to the next and the previous control (indentation is typed with spaces); a
+// read-only box is read from the keyboard too (the arrows move, Shift selects, Ctrl+C copies).
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent);
     QString text() const;
     void setText(const QString &text);
+    // A box in which the user types: made read-only, it looks locked (hatched, with a word saying so).
+    void setLockShown(bool shown);
+    bool looksLocked() const { return m_lockShown && isReadOnly(); }
 
 signals:
     void gotFocus();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool m_lockShown = false;
 };
 
 class Label : public QLabel {
@@ -66,6 +82,7 @@ public:
 };
 
 // Shows an image at its own size from the top-left corner, clipped by the box, over a background colour.
+// A box given the keyboard focus (a focus policy) is "clicked" with Enter or Space as well.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +98,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_image;

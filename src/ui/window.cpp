@@ -3,6 +3,7 @@
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -19,6 +20,12 @@ void showInFront(QWidget *window, const QWidget *openedFrom) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void closeOnEscape(QWidget *window, const std::function<void()> &close) {
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, close);
 }
 
 QString literalCaption(const QString &caption) {
@@ -39,6 +46,14 @@ QMenu *addSubmenu(QMenuBar *bar, const QString &caption) {
 
 void setCaption(QAction *entry, const QString &caption) {
     entry->setText(literalCaption(caption));
+}
+
+QAction *addHelpEntry(QMenuBar *bar) {
+    QAction *entry = addEntry(bar, QStringLiteral("Помощ"));
+    entry->setObjectName(QStringLiteral("Help"));
+    entry->setShortcut(QKeySequence(Qt::Key_F1));
+    entry->setShortcutContext(Qt::WindowShortcut);
+    return entry;
 }
 
 Window::Window(const QString &objectName, const QString &caption, bool closable)

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -16,11 +17,16 @@ QString literalCaption(const QString &caption);
 QAction *addEntry(QWidget *menu, const QString &caption);
 QMenu *addSubmenu(QMenuBar *bar, const QString &caption);
 void setCaption(QAction *entry, const QString &caption);
+// The last entry of a working window's menu bar, "Помощ", with the shortcut F1.
+QAction *addHelpEntry(QMenuBar *bar);
 
 // Shows a secondary window (not modal) in front. The first time it stands in the middle of the window it is
 // opened from, so that it covers neither that window's menu bar nor its corner; afterwards it keeps the
 // place the user gave it.
 void showInFront(QWidget *window, const QWidget *openedFrom);
+
+// Escape in the window (whatever control has the focus) runs `close`.
+void closeOnEscape(QWidget *window, const std::function<void()> &close);
 
 class Window : public QWidget {
     Q_OBJECT

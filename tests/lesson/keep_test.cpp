@@ -246,7 +246,8 @@ TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
 TEST_F(StartingAfterAnEarlierRun, TemporariesOfKilledWritesAreRemoved) {
     const QStringList ours = {
         QStringLiteral(".TARVO_02.TXT.a1B2c3"), QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
-        QStringLiteral(".kod.otgovori@zorvik.urok.000000"), QStringLiteral(".TARVO.pazeni-otgovori.qwerty")};
+        QStringLiteral(".kod.otgovori@zorvik.urok.000000"), QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
+                              QStringLiteral(".TARVO_112.TXT.Q1w2E3")};
     const QStringList others = {
         QStringLiteral(".TARVO.UFG.abcdef"),    QStringLiteral(".notes.txt.abcdef"),
         QStringLiteral("TARVO_02.TXT.abcdef"),  QStringLiteral(".TARVO_02.TXT.abc"),

@@ -2,7 +2,12 @@
 
 #include "lesson/Zorvik.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <csignal>
 #include <cstdio>
@@ -30,7 +35,7 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
 Run &RunFixture::create() {
     if (!m_run)
         m_run = std::make_unique<Run>(RunEnvironment{QDir(m_folder.path()), &asker, &m_drive,
-                                                     ui::NumberLocale{m_decimalPoint}, nullptr});
+                                                     ui::NumberLocale{m_decimalPoint}, lesson});
     return *m_run;
 }
 
@@ -143,6 +148,17 @@ QString CapturedStandardError::text() const {
     for (off_t at = 0; (n = ::pread(m_file, buffer, sizeof buffer, at)) > 0; at += n)
         bytes.append(buffer, n);
     return QString::fromUtf8(bytes);
+}
+
+bool closeFromWindowManager(QWidget *window) {
+    QPointer<QWidget> guard(window);
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return false;
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(handle, &event);
+    return guard.isNull() || !window->isVisible();
 }
 
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {

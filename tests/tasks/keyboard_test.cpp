@@ -1,0 +1,239 @@
+// The lesson from the keyboard alone, in real windows: Tab through every control with the focus in sight,
+// Tab out of the answer box, the pictures opened with Enter or Space, Escape closing the secondary windows,
+// and the menus with Alt and the arrows.
+#include "appearance/Cwiat.h"
+#include "content/Zorvik_Gra.h"
+#include "tasks_fixture.h"
+#include "ui/colour.h"
+#include "ui/focus.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+class Keyboard : public TasksTest {
+protected:
+    // Shows a window for real and makes it the active one, as the window system would.
+    static void activate(QWidget &window) {
+        window.show();
+        QApplication::processEvents(); // activations the window system still had to deliver
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+    }
+    Zorvik_n &openShown() {
+        Zorvik_n &n = open();
+        activate(n);
+        return n;
+    }
+    Zorvik &lessonShown() {
+        Zorvik &z = start();
+        activate(z);
+        return z;
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static QString focusedName() { return focused() ? focused()->objectName() : QStringLiteral("(none)"); }
+    // Presses a key where the keyboard goes: an open menu, or the control with the focus.
+    static void press(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : focused(), Qt::Key(key), modifiers);
+    }
+    // The names of the controls that Tab visits from the focused one until it comes back to it.
+    static QStringList tabCycle() {
+        const QString first = focusedName();
+        QStringList visited{first};
+        for (int i = 0; i < 20; ++i) {
+            press(Qt::Key_Tab);
+            if (focusedName() == first)
+                return visited;
+            visited << focusedName();
+        }
+        return visited << QStringLiteral("(no way back)");
+    }
+};
+
+TEST_F(Keyboard, TabVisitsEveryListAndFieldOfTheWorkingWindowsAsTheEyeReads) {
+    Zorvik &z = lessonShown();
+    EXPECT_EQ(tabCycle(), QStringList({"List_Ur(0)", "Picture_Ur(0)", "Text_U(1)", "Text_U(0)"}));
+    z.hide();
+    openShown();
+    EXPECT_EQ(tabCycle(), QStringList({"List_Un(1)", "Text_Un(2)", "Text_Un(4)", "Text_Un(3)", "Text_Un(0)",
+                                       "Picture_Un(0)", "List_Un(0)", "Text_Un(1)"}))
+        << "the task list has the focus when the window opens";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Text_Un(1)")) << "Shift+Tab goes back";
+}
+
+TEST_F(Keyboard, TabLeavesTheAnswerBoxWithoutTypingIntoIt) {
+    Zorvik_n &n = openShown();
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), n.Text_Un[0]);
+    QTest::keyClicks(focused(), QStringLiteral("i = 1"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), n.Picture_Un[0]);
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), n.Text_Un[0]);
+    n.Text_Un[0]->moveCursor(QTextCursor::End);
+    press(Qt::Key_Return);
+    QTest::keyClicks(focused(), QStringLiteral("    s = s + i")); // indentation typed with spaces
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), n.Text_Un[3]);
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1\r\n    s = s + i"));
+}
+
+// A read-only box is read from the keyboard too: the arrows move in it, Shift selects.
+TEST_F(Keyboard, AReadOnlyBoxIsSelectedFromTheKeyboard) {
+    Zorvik_n &n = openShown();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), n.Text_Un[2]);
+    ASSERT_TRUE(n.Text_Un[2]->isReadOnly());
+    press(Qt::Key_Down);
+    press(Qt::Key_End, Qt::ShiftModifier); // to the end of the shown line
+    const QString selected = n.Text_Un[2]->textCursor().selectedText();
+    EXPECT_GT(selected.size(), 10);
+    EXPECT_TRUE(row(1, 2).startsWith(selected)) << selected.toStdString();
+}
+
+TEST_F(Keyboard, TheFocusedControlIsFramedInBlackAndYellow) {
+    Zorvik_n &n = openShown();
+    const auto ringAt = [&](QWidget *control) {
+        const QImage shot = n.grab().toImage();
+        const QPoint corner = control->mapTo(&n, QPoint(0, 0));
+        const int half = ui::FocusRing::kWidth / 2;
+        return std::make_pair(QColor(shot.pixel(corner)), QColor(shot.pixel(corner + QPoint(half, half))));
+    };
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), n.Text_Un[2]);
+    EXPECT_EQ(ringAt(n.Text_Un[2]), std::make_pair(ui::FocusRing::kOuter, ui::FocusRing::kInner));
+    press(Qt::Key_Tab);
+    EXPECT_NE(ringAt(n.Text_Un[2]).second, ui::FocusRing::kInner) << "the ring goes with the focus";
+    EXPECT_EQ(ringAt(n.Text_Un[4]), std::make_pair(ui::FocusRing::kOuter, ui::FocusRing::kInner));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), n.Picture_Un[0]);
+    EXPECT_EQ(ringAt(n.Picture_Un[0]), std::make_pair(ui::FocusRing::kOuter, ui::FocusRing::kInner));
+}
+
+// Task 2's picture is larger than the tasks window's box, plan entry 2's than the lesson window's.
+TEST_F(Keyboard, EnterOrSpaceOnAFocusedPictureOpensTheViewer) {
+    Zorvik_n &n = openShown();
+    f.asker.answers = {true}; // "Да премина ли към друга задача?"
+    press(Qt::Key_Down);
+    ASSERT_EQ(n.Current_Task, 2);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), n.Picture_Un[0]);
+    Zorvik_Gra &viewer = f.run().zorvik_Gra();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.display()->imageKey(), n.Picture_Un[0]->imageKey());
+    activate(viewer);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+
+    n.mnu_IzhodN_Click();
+    Zorvik &z = f.run().zorvik();
+    activate(z);
+    ASSERT_EQ(focused(), z.shownPlan());
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(z.shownPlan()->selectedPosition(), 1);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), z.Picture_Ur[0]);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.display()->imageKey(), z.Picture_Ur[0]->imageKey());
+}
+
+TEST_F(Keyboard, EscapeClosesTheSheetTheOverviewTheViewerAndTheColourDialog) {
+    Zorvik_n &n = openShown();
+    ::Run &run = f.run();
+    const struct {
+        const char *what;
+        std::function<QWidget *()> open;
+    } cases[] = {
+        {"task sheet", [&] { return n.mnu_Pylen_Ekran->trigger(), &run.zorvik_Zad(); }},
+        {"overview", [&] { return n.mnu_Tip_Wid->trigger(), &run.zorvik_Glos(); }},
+        {"viewer",
+         [&] {
+             selectTask(2, {true});
+             n.Picture_Un_Click();
+             return &run.zorvik_Gra();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *window = c.open();
+        activate(*window);
+        ASSERT_TRUE(window->isVisible());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST_F(Keyboard, EscapeInTheColourDialogIsCancel) {
+    config.switchValue(7, 1);
+    Zorvik &z = lessonShown();
+    z.mnu_Cwqt->trigger();
+    QPointer<Cwiat> dialog = &f.run().cwiat();
+    activate(*dialog);
+    const QString before = f.run().zorvik_n().List_Un[2]->item(3);
+    dialog->Slider1[1]->setFocus();
+    press(Qt::Key_PageUp); // the window colour's green part, from the keyboard
+    ASSERT_NE(f.run().zorvik_n().List_Un[2]->item(3), before);
+    press(Qt::Key_Alt); // in the menu bar, Escape leaves the menu bar only
+    ASSERT_TRUE(dialog->menus()->activeAction());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!dialog || dialog->isClosed());
+    EXPECT_EQ(f.run().zorvik_n().List_Un[2]->item(3), before) << "nothing kept, as with \"Отказ\"";
+    EXPECT_EQ(ui::backColour(z.client()), ui::rgb(128, 0, 0)) << "nothing applied";
+}
+
+// Alt selects the menu bar, the arrows move along it, Enter chooses; the other windows' menus as the lesson
+// window's.
+TEST_F(Keyboard, TheMenusOfTheTasksWindowAndTheColourDialogAnswerAltAndTheArrows) {
+    Zorvik_n &n = openShown();
+    press(Qt::Key_Alt);
+    EXPECT_EQ(n.menus()->activeAction(), n.mnu_IzhodN);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(n.menus()->activeAction(), n.mnu_Pylen_Ekran);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(f.run().zorvik_Zad().isVisible()) << "\"Фокус\"";
+    f.run().zorvik_Zad().hide();
+
+    activate(n);
+    press(Qt::Key_Alt);
+    press(Qt::Key_Left);
+    EXPECT_EQ(n.menus()->activeAction(), n.helpEntry) << "from the first to the last";
+    press(Qt::Key_Left);
+    EXPECT_EQ(n.menus()->activeAction(), n.zap_resheshenie->menuAction());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(n.zap_resheshenie->isVisible());
+    EXPECT_EQ(n.zap_resheshenie->activeAction(), n.mnu_ZapReshen[1]);
+    press(Qt::Key_Down);
+    EXPECT_EQ(n.zap_resheshenie->activeAction(), n.mnu_ZapReshen[2]);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+
+    n.mnu_IzhodN_Click();
+    Zorvik &z = f.run().zorvik();
+    z.mnu_Cwqt->trigger();
+    QPointer<Cwiat> dialog = &f.run().cwiat();
+    activate(*dialog);
+    press(Qt::Key_Alt);
+    EXPECT_EQ(dialog->menus()->activeAction(), dialog->mnu_zapis);
+    press(Qt::Key_Right);
+    EXPECT_EQ(dialog->menus()->activeAction(), dialog->mnu_Otkaz);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(!dialog || dialog->isClosed()) << "\"Отказ\"";
+}
+
+} // namespace
