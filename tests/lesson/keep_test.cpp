@@ -78,14 +78,8 @@ protected:
 // planted in the file's place is replaced, its target untouched. "Изход" writes the same record and removes
 // the kept answers.
 TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
-    QTemporaryDir outside;
-    const QString diary = outside.filePath(QStringLiteral("diary.txt"));
-    {
-        QFile d(diary);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write("my diary");
-    }
-    ASSERT_TRUE(QFile::link(diary, f.path(kKept)));
+    const PlantedLink link(f.path(kKept));
+    ASSERT_TRUE(link.planted());
     config.task(1, 1, 0, 600).task(2, 1, 0, 600);
     Zorvik_n &n = open();
     EXPECT_FALSE(keepClock().isEnabled()) << "nothing typed yet";
@@ -94,15 +88,13 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     keepTick();
     const QByteArray first = recordHeading() + recordTaskLine(1) + "x=3\r\n";
     EXPECT_EQ(file(kKept), keptFile(first));
-    EXPECT_FALSE(QFileInfo(f.path(kKept)).isSymLink());
+    EXPECT_TRUE(link.replacedByAFile());
+    EXPECT_TRUE(link.targetUntouched());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(f.path(kKept)), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     keepTick();
     EXPECT_FALSE(keepClock().isEnabled()) << "all is on disk";
-    QFile d(diary);
-    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
-    EXPECT_EQ(d.readAll(), QByteArray("my diary"));
 
     // Another task, chosen with the arrow key: both answers are kept.
     f.asker.answers = {true};
@@ -247,7 +239,7 @@ TEST_F(StartingAfterAnEarlierRun, TemporariesOfKilledWritesAreRemoved) {
     const QStringList ours = {
         QStringLiteral(".TARVO_02.TXT.a1B2c3"), QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
         QStringLiteral(".kod.otgovori@zorvik.urok.000000"), QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
-                              QStringLiteral(".TARVO_112.TXT.Q1w2E3")};
+        QStringLiteral(".TARVO_112.TXT.Q1w2E3")};
     const QStringList others = {
         QStringLiteral(".TARVO.UFG.abcdef"),    QStringLiteral(".notes.txt.abcdef"),
         QStringLiteral("TARVO_02.TXT.abcdef"),  QStringLiteral(".TARVO_02.TXT.abc"),

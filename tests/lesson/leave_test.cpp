@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace testing_support;
 
@@ -120,24 +119,13 @@ TEST_F(Leaving, TheRecordIsWrittenWhereverTheFolderCanBeWritten) {
 // A link that another user planted in the record's place is replaced by the record; its target, a file
 // outside the folder, stays as it was.
 TEST_F(Leaving, ALinkInTheRecordsPlaceIsReplacedNotFollowed) {
-    QTemporaryDir outside;
-    const QString diary = outside.filePath(QStringLiteral("diary.txt"));
-    {
-        QFile d(diary);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write("my diary");
-    }
-    ASSERT_TRUE(QFile::link(diary, f.path(record())));
+    const PlantedLink link(f.path(record()));
+    ASSERT_TRUE(link.planted());
     answerTwoTasks();
     leave({true});
     EXPECT_TRUE(f.run().ended());
-    QFile d(diary);
-    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
-    EXPECT_EQ(d.readAll(), QByteArray("my diary"));
-    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("diary.txt")});
-    const QFileInfo placed(f.path(record()));
-    EXPECT_FALSE(placed.isSymLink());
+    EXPECT_TRUE(link.targetUntouched());
+    EXPECT_TRUE(link.replacedByAFile());
     EXPECT_TRUE(file(record()).startsWith(recordHeading() + recordTaskLine(1)));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QWindow>
@@ -100,6 +101,24 @@ bool SmallRamDisk::makeReadOnly() {
 SmallRamDisk::~SmallRamDisk() {
     if (m_mounted)
         ::umount2(m_folder.constData(), MNT_DETACH);
+}
+
+PlantedLink::PlantedLink(const QString &at) : m_at(at) {
+    QFile diary(m_outside.filePath(QStringLiteral("diary.txt")));
+    m_planted = diary.open(QIODevice::WriteOnly) && diary.write("my diary") == 8 && diary.flush() &&
+                QFile::link(diary.fileName(), at);
+}
+
+bool PlantedLink::targetUntouched() const {
+    QFile diary(m_outside.filePath(QStringLiteral("diary.txt")));
+    return diary.open(QIODevice::ReadOnly) && diary.readAll() == "my diary" &&
+           QDir(m_outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+               QStringList{QStringLiteral("diary.txt")};
+}
+
+bool PlantedLink::replacedByAFile() const {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(m_at).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {

@@ -118,6 +118,23 @@ private:
     bool m_mounted = false;
 };
 
+// A file outside the working folder ("my diary"), and a symbolic link to it that another user planted at
+// `at`, as in a shared class folder.
+class PlantedLink {
+public:
+    explicit PlantedLink(const QString &at);
+    bool planted() const { return m_planted; }
+    // The file outside holds what it held, and nothing new stands beside it.
+    bool targetUntouched() const;
+    // A regular file of its own stands at `at` now, the link gone.
+    bool replacedByAFile() const;
+
+private:
+    QTemporaryDir m_outside;
+    QString m_at;
+    bool m_planted = false;
+};
+
 // Files larger than `bytes` cannot be written while the object lives: the kernel refuses the write as a full
 // disk does, and SIGXFSZ is ignored so that the refusal is an error, not the end of the program.
 class FileSizeLimit {

@@ -28,10 +28,9 @@ TEST(TaskFile, NamesCarryTheTaskOnTwoDigits) {
     const struct {
         int task;
         const char *name;
-    } cases[] = {{1, "TARVO_01.TXT"},   {7, "TARVO_07.TXT"},   {10, "TARVO_10.TXT"},
-                 {12, "TARVO_12.TXT"},  {25, "TARVO_25.TXT"},  {99, "TARVO_99.TXT"},
-                 {112, "TARVO_112.TXT"}, {100, "TARVO_100.TXT"}, {999, "TARVO_999.TXT"},
-                 {0, "TARVO_00.TXT"}};
+    } cases[] = {{1, "TARVO_01.TXT"},    {7, "TARVO_07.TXT"},  {10, "TARVO_10.TXT"},   {12, "TARVO_12.TXT"},
+                 {25, "TARVO_25.TXT"},   {99, "TARVO_99.TXT"}, {112, "TARVO_112.TXT"}, {100, "TARVO_100.TXT"},
+                 {999, "TARVO_999.TXT"}, {0, "TARVO_00.TXT"}};
     for (const auto &c : cases)
         EXPECT_EQ(tasks::Task_File_Name(QStringLiteral("TARVO"), c.task), QLatin1String(c.name)) << c.task;
 }
@@ -120,26 +119,16 @@ TEST_F(SaveTask, ASavedFileWithOtherTextIsReplacedOnlyAfterYes) {
 // A link that another user planted in the folder in a task file's place is replaced by the task file; its
 // target, a file outside the folder, stays as it was, and nothing is asked (it is not the student's file).
 TEST_F(SaveTask, ALinkPlantedInTheFolderRedirectsNothing) {
-    QTemporaryDir outside;
-    const QString important = outside.filePath(QStringLiteral("important.txt"));
-    {
-        QFile file(important);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("important");
-    }
-    ASSERT_TRUE(QFile::link(important, f.path(QStringLiteral("TARVO_01.TXT"))));
+    const PlantedLink link(f.path(QStringLiteral("TARVO_01.TXT")));
+    ASSERT_TRUE(link.planted());
     config.task(1, 1, 0, 60);
     Zorvik_n &n = open();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x = 3"));
     n.mnu_ZapReshen[2]->trigger();
     EXPECT_TRUE(f.asker.shown.empty());
-    EXPECT_FALSE(QFileInfo(f.path(QStringLiteral("TARVO_01.TXT"))).isSymLink());
+    EXPECT_TRUE(link.replacedByAFile());
     EXPECT_EQ(saved(QStringLiteral("TARVO_01.TXT")), QByteArray("x = 3"));
-    QFile file(important);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("important"));
-    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("important.txt")});
+    EXPECT_TRUE(link.targetUntouched());
 }
 
 TEST_F(SaveTask, SavingEnablesAWithheldTaskList) {
