@@ -43,6 +43,7 @@ package: build
 check-package: package
 	@./tools/ensure-packages $(CHECK_PACKAGES)
 	@./tools/check-package $(BUILD)/zorvik_*.deb
+
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-sanitize/: any
 # report ends its test with a failure (UBSan does not recover; leaks count, except the system libraries' own).
 SANITIZE_DIR   := $(BUILD)-sanitize

@@ -2,15 +2,18 @@
 // The lesson window: the topic, the plan, the content of the chosen entry, its picture, the time bar and the
 // plan band, and the menus that lead everywhere else.
 #include "appearance/layout.h"
+#include "lesson/answer_keeper.h"
 #include "lesson/band.h"
 #include "ui/clock.h"
 #include "ui/controls.h"
+#include "ui/files.h"
 #include "ui/items.h"
 #include "ui/window.h"
 
 #include <QAction>
 #include <QMenu>
 #include <array>
+#include <optional>
 
 class Run;
 
@@ -43,8 +46,8 @@ public:
 
     // Menus.
     void Izhod_Click();
-    // Writes the answers record when the switches and the drive allow it. True when the lesson may end:
-    // written, not kept in this run, or not writable and the student chose to leave all the same.
+    // Writes the answers record when switch 12 keeps it. True when the lesson may end: written, not kept in
+    // this run, or not writable and the student chose to leave all the same.
     bool Write_Answers_Record();
     void End_Program();
     void mnu_Fokus_Click();
@@ -67,6 +70,7 @@ public:
     ui::ListBox *shownPlan() const { return m_plan; }
     std::array<ui::Shape *, 4> Shape_Lenta{}; // time bar: 0 left, 1 used; plan band: 2 remaining, 3 covered
     ui::Clock *Timer1;
+    lesson::AnswerKeeper *answerKeeper; // the answers kept on disk while the lesson runs
 
     QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
     QMenu *mnu_Sydyrv_plan, *awtor0;
@@ -99,5 +103,7 @@ private:
     Run &m_run;
     ui::ListBox *m_plan;
     ui::ItemList m_state, m_codedPlan, m_version;
-    bool m_bandsRunning = false; // the start-up has set the bars up: a resize redraws them
+    bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them
+    std::optional<ui::FileError> m_writeRefusal; // why nothing can be written in the working folder
+    bool m_refusalTold = false;                  // the student has been told it
 };

@@ -42,6 +42,10 @@ public:
 
     void Picture_Un_Click(); // the illustration at full size, when it is larger than its box
 
+    // The answers as going back to the lesson now would keep them: the answer box's text under the task
+    // selected (read for the answers record; the working list itself is not changed).
+    ui::ItemList answersNow() const;
+
     // Saving the task on screen.
     void mnu_ZapReshen_Click(int index); // 1 condition + answer, 2 answer, 3 the solution box
     void Task_File_Name();               // Task_File for the selected task

@@ -1,10 +1,10 @@
 // zorvik-setup new-lesson and check, run as an author runs them.
 #include "lesson_writer.h"
-#include "memory_bound.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,14 +17,29 @@ struct Outcome {
     QString out, err;
 };
 
-// zorvik-setup with these arguments; `memory` bounds the child's memory (memory_bound.h).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// zorvik-setup with these arguments; `memory` bounds the child (a reader without bounds then fails at once
+// instead of taking the machine's memory): its address space, or under AddressSanitizer, whose shadow
+// memory needs more address space than such a bound leaves, its resident memory through the sanitizer's
+// own watchdog.
 Outcome setupTool(const QStringList &args, rlim_t memory = RLIM_INFINITY) {
     QProcess p;
-    if (memory != RLIM_INFINITY && testing_support::kAddressSanitizer) {
+    if (memory != RLIM_INFINITY && kAddressSanitizer) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   QString::fromLatin1(testing_support::withMemoryBound(
-                       env.value(QStringLiteral("ASAN_OPTIONS")).toLatin1(), memory)));
+        const QString limit = QStringLiteral("hard_rss_limit_mb=%1").arg(quint64(memory >> 20));
+        const QString given = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), given.isEmpty() ? limit : given + u':' + limit);
         p.setProcessEnvironment(env);
     } else if (memory != RLIM_INFINITY) {
         p.setChildProcessModifier([memory] {
