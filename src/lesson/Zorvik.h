@@ -27,6 +27,16 @@ public:
     // Layout.
     void Initial_Layout();
     void Form_Resize();
+    // After the texts' sizes or the window's changed: the headings grow to their words (the fields beside
+    // them give way), and the tasks window's clock and hint box to their texts.
+    void fitToText();
+
+    // Projector zoom of both working windows' texts (Ctrl++, Ctrl+-, Ctrl+0): a step up (+1), down (-1),
+    // or back to the program's sizes (0).
+    void zoomText(int direction);
+    double textZoom() const { return m_zoom; }
+    // The inner size the controls were last placed for (a hidden window's own size may have changed since).
+    QSizeF laidOutSize() const { return m_laidOut; }
 
     // Plan navigation.
     void Load_Plan();
@@ -92,9 +102,12 @@ private:
     void applyBarGeometry();
     void applyPlanBandGeometry();
     void redrawBands();
+    void fitHeadings();
 
     Run &m_run;
     ui::ListBox *m_plan;
     ui::ItemList m_state, m_codedPlan, m_version;
     bool m_bandsRunning = false; // the start-up has set the bars up: a resize redraws them
+    double m_zoom = 1;           // of both working windows' texts
+    QSizeF m_laidOut;            // the inner size of the last placing
 };

@@ -41,6 +41,11 @@ public:
 
     void Picture_Un_Click(); // the illustration at full size, when it is larger than its box
 
+    // The clock and the hint box grow to their texts, taking room from the solution and answer boxes below
+    // them (each keeps a line or two); a text that still does not fit scrolls. Run after every change of
+    // their texts' size and of the layout.
+    void fitToText();
+
     // Saving the task on screen.
     void mnu_ZapReshen_Click(int index); // 1 condition + answer, 2 answer, 3 the solution box
     void Task_File_Name();               // Task_File for the selected task
@@ -76,6 +81,7 @@ public:
 
 private:
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
+    void setClockCaption(const QString &caption);
     void showSolutionRows(int task);
 
     Run &m_run;

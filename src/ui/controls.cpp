@@ -7,7 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace ui {
 
@@ -116,6 +120,34 @@ void TextBox::setText(const QString &text) {
 void TextBox::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
     emit gotFocus();
+}
+
+int TextBox::heightForText(int width) const {
+    // As the box lays its text out: lines wrapped at the viewport's width less the document's margins,
+    // the margin above and below, the frame round it.
+    const qreal margin = document()->documentMargin();
+    const int frame = 2 * frameWidth();
+    const qreal lineWidth = qMax(1.0, width - frame - verticalScrollBar()->sizeHint().width() - 2 * margin);
+    QTextOption option;
+    option.setWrapMode(wordWrapMode());
+    qreal height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(height + 2 * margin)) + frame + 1;
+}
+
+int TextBox::heightForLines(int lines) const {
+    const qreal margin = document()->documentMargin();
+    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing() + 2 * margin)) + 2 * frameWidth() + 1;
 }
 
 void TextBox::setLockShown(bool shown) {

@@ -56,6 +56,10 @@ public:
     // A box in which the user types: made read-only, it looks locked (hatched, with a word saying so).
     void setLockShown(bool shown);
     bool looksLocked() const { return m_lockShown && isReadOnly(); }
+    // The height (pixels) at which the box, `width` pixels wide, shows its whole text without scrolling.
+    int heightForText(int width) const;
+    // The height (pixels) of the box showing `lines` lines of its font.
+    int heightForLines(int lines) const;
 
 signals:
     void gotFocus();

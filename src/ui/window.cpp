@@ -82,6 +82,17 @@ void Window::showInPlaceOf(const QWidget &other) {
     show();
 }
 
+void Window::setHomeControl(QWidget *control) {
+    m_home = control;
+    control->setFocus();
+}
+
+void Window::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_home && (!focusWidget() || focusWidget() == m_menus))
+        m_home->setFocus();
+}
+
 void Window::closeEvent(QCloseEvent *event) {
     // The working windows have no close box; a close from outside (a window manager's shortcut) is refused,
     // so that nothing typed is lost. The program ends through its own menu.
