@@ -510,7 +510,7 @@ void Zorvik::End_Program() {
 
 void Zorvik::mnu_Fokus_Click() {
     Text_U[2]->setText(Text_U[1]->text());
-    m_run.zorvik_Zad().showText(Text_U[2]->text(), true, this);
+    m_run.zorvik_Zad().showText(Text_U[2]->text(), true, this, Text_U[1]->font().pointSizeF());
 }
 
 void Zorvik::Picture_Ur_Click() {

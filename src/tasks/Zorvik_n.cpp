@@ -476,7 +476,8 @@ void Zorvik_n::Save_Task(int mode) {
 void Zorvik_n::mnu_Pylen_Ekran_Click() {
     Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
     // The answer box's copy can be edited, but stays a copy.
-    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this);
+    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this,
+                                Text_Un[size_t(qMin<int>(Focus_Box, 4))]->font().pointSizeF());
 }
 
 void Zorvik_n::mnu_Tip_Wid_Click() {
@@ -491,6 +492,7 @@ void Zorvik_n::mnu_Tip_Wid_Click() {
     }
     glos.levelOverview()->select(-1);
     glos.typeOverview()->select(-1);
+    glos.fitRows();
     ui::showInFront(&glos, this);
 }
 

@@ -50,6 +50,16 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex 
     return flags & QItemSelectionModel::Deselect ? QItemSelectionModel::NoUpdate : flags; // Ctrl+click
 }
 
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (flow() == QListView::LeftToRight && !isWrapping()) {
+        if (action == MoveUp)
+            action = MoveLeft;
+        else if (action == MoveDown)
+            action = MoveRight;
+    }
+    return QListWidget::moveCursor(action, modifiers);
+}
+
 QString ListBox::item(int k) const {
     const QListWidgetItem *i = k >= 0 && k < count() ? QListWidget::item(k) : nullptr;
     return i ? i->text() : QString();
