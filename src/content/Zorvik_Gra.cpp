@@ -25,6 +25,7 @@ Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     m_display->setObjectName(QStringLiteral("Grafika_G(0)"));
     ui::move(m_display, 0, 0, Grafika_G[0].width, Grafika_G[0].height);
     ui::closeOnEscape(this, [this] { close(); });
+    ui::describeControls(this, {{"Grafika_G(0)", "Графика в пълен размер", "Escape затваря прозореца"}});
 }
 
 const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {

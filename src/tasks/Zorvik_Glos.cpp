@@ -31,6 +31,8 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     fitRows();
     resize(ui::toPixels(7560), ui::toPixels(2200));
     ui::closeOnEscape(this, [this] { close(); });
+    ui::describeControls(this,
+                         {{"Wremena(3)", "Сложност на задачите"}, {"Wremena(5)", "Тип решение на задачите"}});
 }
 
 void Zorvik_Glos::fitRows() {

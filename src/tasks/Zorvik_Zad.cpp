@@ -42,6 +42,7 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     ui::move(Obsho_Pole, 120, 600, 11500, 6315);
     resize(ui::toPixels(12000), ui::toPixels(7500));
     ui::closeOnEscape(this, [this] { close(); });
+    ui::describeControls(this, {{"List_font", "Размер на шрифта"}, {"Obsho_Pole", "Увеличен текст"}});
 }
 
 void Zorvik_Zad::Form_Load() {

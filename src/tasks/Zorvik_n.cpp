@@ -140,6 +140,17 @@ Zorvik_n::Zorvik_n(Run &run)
         QWidget::setTabOrder(order[i], order[i + 1]);
     setHomeControl(m_tasks);
     ui::addZoomKeys(this, [this](int direction) { m_run.zorvik().zoomText(direction); });
+    ui::describeControls(this,
+                         {{"List_Un(0)", "Термини"},
+                          {"List_Un(1)", "Въпроси и задачи"},
+                          {"Text_Un(0)", "Отговор"},
+                          {"Text_Un(1)", "Определение"},
+                          {"Text_Un(2)", "Условие"},
+                          {"Text_Un(3)", "Решение"},
+                          {"Text_Un(4)", "Указание"},
+                          {"Text_Un(5)", "Работно копие за листа", "Служебно поле, което не се показва"},
+                          {"Picture_Un(0)", "Илюстрация"},
+                          {"Chasownik_Label(0)", "Оставащо време"}});
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));

@@ -15,6 +15,18 @@
 
 namespace ui {
 
+void describeControls(QWidget *window, std::initializer_list<ControlText> texts) {
+    for (const ControlText &t : texts) {
+        auto *control = window->findChild<QWidget *>(QString::fromUtf8(t.control));
+        Q_ASSERT(control);
+        if (!control)
+            continue;
+        control->setAccessibleName(QString::fromUtf8(t.name));
+        control->setAccessibleDescription(t.description ? QString::fromUtf8(t.description)
+                                                        : control->toolTip().trimmed());
+    }
+}
+
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt moves the current row and the selection one after the other, in either order (code: selection
@@ -171,6 +183,11 @@ void TextBox::changeEvent(QEvent *event) {
         return;
     if (isReadOnly())
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (m_lockShown) { // the screen reader says it too
+        if (m_openName.isEmpty())
+            m_openName = accessibleName();
+        setAccessibleName(looksLocked() ? m_openName + QStringLiteral(" (заключено)") : m_openName);
+    }
     viewport()->update();
 }
 

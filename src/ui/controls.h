@@ -8,8 +8,19 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 
 namespace ui {
+
+// What a screen reader says of a control: its name, and a description (its tooltip, trimmed, unless one is
+// given).
+struct ControlText {
+    const char *control; // object name
+    const char *name;
+    const char *description = nullptr;
+};
+// Names and describes the window's controls by their object names.
+void describeControls(QWidget *window, std::initializer_list<ControlText> texts);
 
 // A visible list. Its selection handler (the selected signal) runs at once, inside the call, whenever the
 // selected position changes to an entry, by the user (mouse or keyboard) or by code; selecting the position
@@ -74,6 +85,7 @@ protected:
 
 private:
     bool m_lockShown = false;
+    QString m_openName; // the accessible name while not locked
 };
 
 class Label : public QLabel {

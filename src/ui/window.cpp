@@ -62,6 +62,9 @@ Window::Window(const QString &objectName, const QString &caption, bool closable)
     layout->setSpacing(0);
     m_menus = new QMenuBar(this);
     m_menus->setNativeMenuBar(false);
+    m_menus->setAccessibleName(QStringLiteral("Меню"));
+    m_menus->setAccessibleDescription(
+        QStringLiteral("Alt избира менюто, стрелките се движат по него, Enter избира, Escape го напуска"));
     layout->setMenuBar(m_menus);
     m_client = new ClientArea(this);
     layout->addWidget(m_client, 1);
