@@ -196,6 +196,26 @@ TEST_F(Keyboard, EscapeInTheColourDialogIsCancel) {
     EXPECT_EQ(ui::backColour(z.client()), ui::rgb(128, 0, 0)) << "nothing applied";
 }
 
+// Switching between the working windows from their menus, the focus comes to the list of the window shown.
+TEST_F(Keyboard, AfterTheMenusSwitchWindowsTheFocusIsOnTheirList) {
+    Zorvik_n &n = openShown();
+    press(Qt::Key_Tab);
+    press(Qt::Key_Alt);
+    press(Qt::Key_Return); // "Връщане към урока"
+    Zorvik &z = f.run().zorvik();
+    ASSERT_TRUE(z.isVisible());
+    activate(z);
+    EXPECT_EQ(focused(), z.shownPlan());
+    EXPECT_TRUE(ui::FocusRing::of(z.shownPlan()) && ui::FocusRing::of(z.shownPlan())->isVisible());
+    press(Qt::Key_Alt);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Right);
+    press(Qt::Key_Return); // "Задачи/Речник"
+    ASSERT_TRUE(n.isVisible());
+    activate(n);
+    EXPECT_EQ(focused(), n.taskList()) << "the menu bar had it when the window was left";
+}
+
 // Alt selects the menu bar, the arrows move along it, Enter chooses; the other windows' menus as the lesson
 // window's.
 TEST_F(Keyboard, TheMenusOfTheTasksWindowAndTheColourDialogAnswerAltAndTheArrows) {
