@@ -1,14 +1,19 @@
 // Zorvik: one lesson, packaged with all its material.
+#include "app/command_line.h"
 #include "startup/Run.h"
+#include "startup/menu_folder.h"
+#include "startup/messages.h"
 #include "ui/files.h"
 #include "ui/focus.h"
 #include "ui/style.h"
 #include "ui/translations.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -50,9 +55,39 @@ void whileStarting(QtMsgType type, const QMessageLogContext &context, const QStr
     g_held << qFormatLogMessage(type, context, message);
 }
 
+void print(FILE *stream, const QByteArray &bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The command line is answered before any display is needed; a lesson folder is read and checked
+    // before any window opens.
+    QByteArrayList args;
+    for (int i = 1; i < argc; ++i)
+        args << QByteArray(argv[i]);
+    const app::CommandLine line = app::parseCommandLine(args);
+    switch (line.action) {
+    case app::CommandLine::Action::Help:
+        print(stdout, app::helpText().toUtf8());
+        return 0;
+    case app::CommandLine::Action::Version:
+        print(stdout, app::versionText().toUtf8());
+        return 0;
+    case app::CommandLine::Action::Refuse:
+        print(stderr, QStringLiteral("zorvik: %1\nВижте zorvik --help.\n").arg(line.error).toUtf8());
+        return 2;
+    case app::CommandLine::Action::Play:
+        break;
+    }
+    QByteArray report;
+    const std::shared_ptr<const content::LessonData> lesson = app::lessonToPlay(line, &report);
+    if (!lesson) {
+        print(stderr, report);
+        return 2;
+    }
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
@@ -61,7 +96,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     g_qtHandler = qInstallMessageHandler(whileStarting);
-    QApplication app(argc, argv);
+    int qtArgc = 1; // the arguments are the program's own, none of them Qt's
+    QApplication app(qtArgc, argv);
     qInstallMessageHandler(g_qtHandler);
     for (const QString &held : g_held)
         print(held + QLatin1Char('\n'));
@@ -70,8 +106,21 @@ int main(int argc, char *argv[]) {
     ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
     ui::FocusRing::install();                          // the focus seen in every window
 
+    if (line.fromMenu) {
+        const QByteArray folder = startup::menuFolder();
+        QString why;
+        if (!startup::enterFolder(folder, &why)) {
+            ui::MessageBoxAsker asker;
+            asker.ask(startup::message(QStringLiteral("Папката на урока %1 не може да бъде отворена: %2.\r\n"
+                                                      "Урокът не може да започне.")
+                                           .arg(QFile::decodeName(folder), why),
+                                       ui::kCritical));
+            return 1;
+        }
+    }
+
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
-    Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), nullptr});
+    Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
     run.start();
     return app.exec();
 }

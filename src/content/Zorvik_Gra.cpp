@@ -13,6 +13,7 @@ Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     const content::LessonData &data = run.lesson();
     content::copyElements(Spi_GR, data.lists(QStringLiteral("Spi_GR")));
     const QMap<int, content::PictureSpec> g = data.pictures(QStringLiteral("Grafika_G"));
+    Grafika_G.resize(std::max<size_t>(17, g.isEmpty() ? 0 : size_t(g.lastKey()) + 1));
     for (auto it = g.begin(); it != g.end(); ++it)
         if (it.key() >= 0 && it.key() < int(Grafika_G.size()))
             Grafika_G[it.key()] = content::Picture(run.lessonData(), it.value());

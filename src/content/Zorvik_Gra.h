@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class Run;
 
@@ -15,7 +16,8 @@ public:
     explicit Zorvik_Gra(Run &run);
 
     std::array<ui::ItemList, 4> Spi_GR;         // picture numbers of terms, tasks, solutions, plan items
-    std::array<content::Picture, 17> Grafika_G; // illustrations; element 0 is the viewer's display box
+    // Illustrations; element 0 is the viewer's display box (17 elements, more for a lesson of more pictures).
+    std::vector<content::Picture> Grafika_G;
     std::array<content::Picture, 4> Grafika_W;  // 1 default picture, 2 sponsor, 3 information texts
 
     // The picture of an index item: Grafika_G of its number, or the default Grafika_W(1) below 1.

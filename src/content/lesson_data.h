@@ -1,6 +1,8 @@
 #pragma once
-// The lesson's supplied data, as read from the lesson folder (compiled into the program as resources).
-// Windows take working copies of their collections from it; images are decoded once, on first use, and kept.
+// The lesson's supplied data, read and checked by one loader from either source: the lesson compiled into
+// the program (Qt resources) or a lesson folder. Windows take working copies of their collections from it;
+// images are decoded on first use and kept, so pictures never shown cost no memory.
+#include "content/lesson_source.h"
 #include "ui/items.h"
 
 #include <QHash>
@@ -9,11 +11,52 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace content {
+
+// What the player accepts of a lesson. The shape is fixed by the format; the counts are the player's own.
+namespace limits {
+constexpr int kPlanEntries = 255; // entries not yet viewed are counted in a byte (Point_Done(0))
+constexpr int kTasks = 999;       // a task's file is named with its number: TARVO_999.TXT at most
+constexpr int kTerms = 999;
+constexpr int kPictures = 999;            // Grafika_G(1..999)
+constexpr int kItems = 1000;              // items of one list element; elements of Uslowie_L, Glos, Podtochki
+constexpr int kTextCharacters = 65535;    // a text or an item; a plan entry's viewing time is figured from it
+constexpr int kIdentifierCharacters = 15; // the configuration file holds at most 15
+constexpr int kImageSide = 4096;          // pixels
+constexpr qint64 kListFileBytes = 8 * 1024 * 1024;
+constexpr qint64 kTextFileBytes = 256 * 1024;
+constexpr qint64 kTableBytes = 1024 * 1024;
+constexpr qint64 kImageBytes = 16 * 1024 * 1024;
+} // namespace limits
+
+// One fault of a lesson: the file (relative to the lesson), its line (0 for the whole file) and the reason.
+struct Problem {
+    QString file;
+    int line = 0;
+    QString reason;
+};
+
+// Every fault found in one reading; the first kShown are kept word for word, the rest only counted.
+class Problems {
+public:
+    static constexpr int kShown = 20;
+    void add(const QString &file, int line, const QString &reason);
+    int count() const { return m_count; }
+    const std::vector<Problem> &shown() const { return m_shown; }
+    // As printed: "folder/file:line: reason" (or "folder/file: reason") for each fault shown, then a line
+    // that counts them all.
+    QByteArray report(const QByteArray &folder) const;
+
+private:
+    std::vector<Problem> m_shown;
+    int m_count = 0;
+};
 
 struct PictureSpec {
     double width = 0, height = 0; // display box, twips
@@ -21,10 +64,22 @@ struct PictureSpec {
     QString image;                // image file of the lesson folder; empty for none
 };
 
+// What a lesson holds, as the set-up tool's check reports it.
+struct LessonSummary {
+    QString identifier;
+    int entries = 0, terms = 0, tasks = 0, pictures = 0;
+};
+
 class LessonData {
 public:
-    // Reads a lesson folder; nothing and *error when it is not a readable lesson.
-    static std::shared_ptr<const LessonData> load(const QString &folder, QString *error);
+    // Reads a lesson and checks everything the player relies on; nothing, with every fault in *problems,
+    // when it cannot be played. `checkImages` reads every image once, proves it whole and drops it again;
+    // without it images are only read when they are first shown (the compiled-in lesson: its images are
+    // proven by the tests).
+    static std::shared_ptr<const LessonData> load(std::shared_ptr<const LessonSource> source,
+                                                  Problems *problems, bool checkImages = true);
+    // A lesson folder, named by its path's bytes.
+    static std::shared_ptr<const LessonData> loadFolder(const QByteArray &path, Problems *problems);
     // The lesson compiled into the program, read once per process.
     static std::shared_ptr<const LessonData> sample();
     static QString sampleFolder() { return QStringLiteral(":/lessons/tarvo"); }
@@ -33,17 +88,26 @@ public:
     QVector<QStringList> lists(const QString &collection) const { return m_lists.value(collection); }
     QVector<QString> texts(const QString &collection) const { return m_texts.value(collection); }
     QMap<int, PictureSpec> pictures(const QString &collection) const { return m_pictures.value(collection); }
+    LessonSummary summary() const { return m_summary; }
 
     // The decoded image of a file named in pictures.tsv (a null image for none or an unreadable file).
     QImage image(const QString &file) const;
+    int decodedImages() const { return int(m_images.size()); } // images decoded so far
 
 private:
-    QString m_folder;
+    friend class Loader;
+    std::shared_ptr<const LessonSource> m_source;
     QHash<QString, QVector<QStringList>> m_lists;
     QHash<QString, QVector<QString>> m_texts;
     QHash<QString, QMap<int, PictureSpec>> m_pictures;
+    LessonSummary m_summary;
     mutable QHash<QString, QImage> m_images;
 };
+
+// An image file's bytes decoded: JPEG or Windows BMP only, at most limits::kImageSide pixels a side. A null
+// image and *error otherwise. `probe` decodes a JPEG at an eighth of its size: every byte is still read, at
+// a fraction of the cost.
+QImage decodeImage(const QByteArray &bytes, QString *error, bool probe = false);
 
 // A picture element: its display box and background, and the image it holds (by file).
 class Picture {
@@ -72,6 +136,14 @@ void copyElements(std::array<ui::ItemList, N> &elements, const QVector<QStringLi
 template <size_t N> void copyElements(std::array<QString, N> &elements, const QVector<QString> &supplied) {
     for (size_t i = 0; i < N; ++i)
         elements[i] = supplied.value(int(i));
+}
+// A collection whose size follows the lesson: at least `atLeast` elements (the sample lesson's count), more
+// when the lesson supplies more.
+template <typename T, typename Supplied>
+void copyElements(std::vector<T> &elements, const QVector<Supplied> &supplied, size_t atLeast) {
+    elements.assign(std::max(atLeast, size_t(supplied.size())), T());
+    for (size_t i = 0; i < size_t(supplied.size()); ++i)
+        elements[i] = T(supplied[int(i)]);
 }
 
 } // namespace content

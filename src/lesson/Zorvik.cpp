@@ -162,6 +162,8 @@ Zorvik::Zorvik(Run &run)
         awtori[size_t(i)] = ui::addEntry(awtor0, QString::fromUtf8(authors[i]));
         connect(awtori[size_t(i)], &QAction::triggered, this, [this, i] { awtori_Click(i); });
     }
+    helpEntry = ui::addHelpEntry(menus());
+    connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(Izhod, &QAction::triggered, this, [this] { Izhod_Click(); });
     connect(mnu_Wyprosi, &QAction::triggered, this, [this] { mnu_Wyprosi_Click(); });
     connect(mnu_Cwqt, &QAction::triggered, this, [this] { mnu_Cwqt_Click(); });

@@ -79,13 +79,15 @@ public:
 
     QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
     QMenu *mnu_Sydyrv_plan, *awtor0;
+    QAction *helpEntry; // "Помощ", also F1
     std::array<QAction *, 10> Sydyrv_pla{}; // lesson information entries 1..9
     std::array<QAction *, 4> awtori{};      // 1 sponsor, 2 author, 3 the program
 
     // Variables of the run.
     int16_t Plan_Points = 0;                 // number of plan entries
-    std::array<int16_t, 51> Point_Seconds{}; // 0: entry being timed; i: seconds left for entry i
-    std::array<uint8_t, 51> Point_Done{};    // 0: entries not completed; i: 1 once entry i is completed
+    // Room for the longest plan a lesson may have (content::limits::kPlanEntries).
+    std::array<int16_t, 256> Point_Seconds{}; // 0: entry being timed; i: seconds left for entry i
+    std::array<uint8_t, 256> Point_Done{};    // 0: entries not completed; i: 1 once entry i is completed
     int16_t Band_Seconds = 0;                // seconds the time bar stands for
     int32_t Tick_Count = 0;                  // ticks of Timer1
     uint8_t Band_Row = 0;                    // layout row of Shape_Lenta(2) after the start-up

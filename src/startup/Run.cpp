@@ -3,10 +3,13 @@
 #include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
+#include "help/help_window.h"
 #include "lesson/Zorvik.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
+
+#include "ui/window.h"
 
 #include <QCoreApplication>
 
@@ -32,6 +35,7 @@ Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
 }
 
 Run::~Run() {
+    delete m_help.data();
     delete m_cwiat.data();
     delete m_zorvik_Gra.data();
     delete m_zorvik_Glos.data();
@@ -92,6 +96,16 @@ Cwiat &Run::cwiat() {
         m_cwiat->Form_Load();
     }
     return *m_cwiat;
+}
+
+help::HelpWindow &Run::help() {
+    if (!m_help)
+        m_help = new help::HelpWindow(QDir::toNativeSeparators(m_env.folder.absolutePath()));
+    return *m_help;
+}
+
+void Run::showHelp(const QWidget *openedFrom) {
+    ui::showInFront(&help(), openedFrom);
 }
 
 Zorvik_Dis &Run::zorvik_Dis() {

@@ -19,6 +19,9 @@ class Zorvik_Glos;
 class Zorvik_Gra;
 class Zorvik_Dis;
 class Cwiat;
+namespace help {
+class HelpWindow;
+}
 
 // What the machine and the person supply to a run; tests give their own.
 struct RunEnvironment {
@@ -50,6 +53,9 @@ public:
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
     Cwiat &cwiat(); // the colour and font dialog; a closed one is made again
+    help::HelpWindow &help(); // made on its first use, so that it costs the start nothing
+    // "Помощ" and F1 of the working windows: the help window in front of the window it is opened from.
+    void showHelp(const QWidget *openedFrom);
 
     const content::LessonData &lesson() const { return *m_env.lesson; }
     std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
@@ -73,5 +79,6 @@ private:
     QPointer<Zorvik_Glos> m_zorvik_Glos;
     QPointer<Zorvik_Gra> m_zorvik_Gra;
     QPointer<Cwiat> m_cwiat;
+    QPointer<help::HelpWindow> m_help;
     bool m_ended = false;
 };

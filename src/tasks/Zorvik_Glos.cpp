@@ -9,7 +9,7 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
     const content::LessonData &data = run.lesson();
     content::copyElements(glos_All, data.lists(QStringLiteral("glos_All")));
-    content::copyElements(Glos, data.texts(QStringLiteral("Glos")));
+    content::copyElements(Glos, data.texts(QStringLiteral("Glos")), 29);
 
     const QVector<QStringList> values = data.lists(QStringLiteral("Wremena"));
     m_levels = new ui::ListBox(this, true);

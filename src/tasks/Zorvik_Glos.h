@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class Run;
 
@@ -15,7 +16,7 @@ public:
     explicit Zorvik_Glos(Run &run);
 
     std::array<ui::ItemList, 1> glos_All; // item 0 a label, items 1.. the glossary terms
-    std::array<QString, 29> Glos{};       // text of each term
+    std::vector<QString> Glos;            // text of each term (29 elements, more for a longer glossary)
     // Per-task and per-entry values: 0 hint time bases, 1 time limit bases, 2 viewing times of plan entries,
     // 3 the shown level overview, 4 task levels, 5 the shown type overview, 6 task types.
     std::array<ui::Items *, 7> Wremena{};

@@ -15,7 +15,7 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     setObjectName(QStringLiteral("Zorvik_Zad"));
     setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
     const content::LessonData &data = run.lesson();
-    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")));
+    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")), 36);
     content::copyElements(Redowe_L, data.lists(QStringLiteral("Redowe_L")));
 
     List_font = new ui::ListBox(this);

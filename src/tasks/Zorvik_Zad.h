@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class Run;
 
@@ -21,7 +22,8 @@ public:
     // size that large is shown then, and the remembered choice stays the user's).
     void showText(const QString &text, bool readOnly, const QWidget *openedFrom, double shownPoints);
 
-    std::array<ui::ItemList, 36> Uslowie_L; // 0 task count and labels; t the rows of task t
+    // 0 task count and labels; t the rows of task t (36 elements, more for a lesson of more tasks)
+    std::vector<ui::ItemList> Uslowie_L;
     std::array<ui::ItemList, 3> Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row
     // The rows of task t (an empty list for a number that names no task).
     const ui::ItemList &rowsOf(int task) const;

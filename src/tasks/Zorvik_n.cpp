@@ -162,6 +162,8 @@ Zorvik_n::Zorvik_n(Run &run)
     mnu_ZapReshen[1]->setVisible(false);
     mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
     mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
+    helpEntry = ui::addHelpEntry(menus());
+    connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
     connect(mnu_Tip_Wid, &QAction::triggered, this, [this] { mnu_Tip_Wid_Click(); });
     connect(mnu_Pylen_Ekran, &QAction::triggered, this, [this] { mnu_Pylen_Ekran_Click(); });
@@ -180,7 +182,10 @@ void Zorvik_n::Form_Load() {
         Text_Un[0]->setReadOnly(false);
     }
     Text_Un_GotFocus(2);
-    m_run.zorvik_Zad();
+    // An answer is kept for every task: a lesson of more tasks than the list holds makes it longer.
+    const int tasks = m_run.zorvik_Zad().Uslowie_L[0].count() - 1;
+    while (m_answers.count() <= tasks)
+        m_answers.append(QStringLiteral(" "));
     m_run.zorvik_Glos();
 }
 
@@ -205,9 +210,9 @@ void Zorvik_n::List_Un_Click(int index) {
         const int position = m_terms->selectedPosition();
         m_run.zorvik().List_Ur[1]->setItem(1, QString::number(position));
         const int i = content::termIndexFor(glos.glos_All[0], m_terms->item(position));
-        if (i >= 0 && i <= UINT8_MAX) {
+        if (i >= 0 && i <= INT16_MAX) {
             Text_Un[1]->setText(i < int(glos.Glos.size()) ? glos.Glos[size_t(i)] : QString());
-            Current_Term = uint8_t(i);
+            Current_Term = int16_t(i);
         }
         Picture_Kind = 0;
         Show_Illustration(Current_Term);
@@ -241,10 +246,17 @@ void Zorvik_n::Show_Task() {
     const int a = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     ui::Items &state = *m_run.zorvik().List_Ur[1];
-    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1 &&
-        Greska_Otgowor2(3) != QLatin1String("Yes")) {
-        m_tasks->select(Current_Task - 1);
-        return;
+    if (Config_Switch(25) > 0 && ui::Val(glos.Wremena[4]->item(a)) > 1) {
+        // The clock waits for the answer, as it does for the change question: the list already stands on
+        // the new task, so a time running out behind the question would lock that task unseen.
+        const bool running = Timer_n->isEnabled();
+        Timer_n->setEnabled(false);
+        const bool yes = Greska_Otgowor2(3) == QLatin1String("Yes");
+        Timer_n->setEnabled(running);
+        if (!yes) {
+            m_tasks->select(Current_Task - 1);
+            return;
+        }
     }
     m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
     if (ui::toInt32(ui::Val(state.item(2))) != a) {

@@ -69,10 +69,11 @@ public:
 
     QAction *mnu_IzhodN, *mnu_Tip_Wid, *mnu_Pylen_Ekran, *mnu_All_zadachi;
     QMenu *zap_resheshenie;
+    QAction *helpEntry; // "Помощ", also F1
     std::array<QAction *, 4> mnu_ZapReshen{}; // 1 condition + answer, 2 answer only, 3 author's solution
 
     int16_t Current_Task = 1; // task whose condition is shown
-    uint8_t Current_Term = 0; // glossary index of the term last shown
+    int16_t Current_Term = 0; // glossary index of the term last shown (16 bits: a glossary of up to 999)
     uint8_t Focus_Box = 0;    // Text_Un box that last received focus
     int Picture_Kind = 0;     // 0 term, 1 task, 2 author's solution
     double Time_Left = 0;     // seconds left on the task clock

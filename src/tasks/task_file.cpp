@@ -6,8 +6,10 @@ namespace tasks {
 
 QString Task_File_Name(const QString &lessonId, int task) {
     const int n = qAbs(task);
-    const QString digits = n >= 10 ? QString::number(n % 100).rightJustified(2, QLatin1Char('0'))
-                                   : QStringLiteral("0") + QString::number(n % 10);
+    // Above 99 (a lesson larger than the sample) every digit counts: task 112 must not overwrite task 12.
+    const QString digits = n >= 100  ? QString::number(n)
+                           : n >= 10 ? QString::number(n % 100).rightJustified(2, QLatin1Char('0'))
+                                     : QStringLiteral("0") + QString::number(n % 10);
     return lessonId + QStringLiteral("_") + digits + QStringLiteral(".TXT");
 }
 

@@ -5,8 +5,8 @@
 
 namespace tasks {
 
-// The lesson identifier, "_", the task number on two digits and ".TXT" (task 7: TARVO_07.TXT, task 112:
-// TARVO_12.TXT).
+// The lesson identifier, "_", the task number on two digits and ".TXT" (task 7: TARVO_07.TXT); a task
+// above 99 with all its digits (task 112: TARVO_112.TXT).
 QString Task_File_Name(const QString &lessonId, int task);
 
 // The file's bytes in Windows-1251 by mode: 1 the condition with the student's answer under their headings,

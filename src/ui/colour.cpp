@@ -3,8 +3,10 @@
 #include "ui/items.h"
 #include "ui/numbers.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPalette>
+#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -65,7 +67,9 @@ int32_t colourItem(const Items &list, int k) {
     return toInt32(Val(list.item(k)));
 }
 
-// Keeps the colour value beside the control and paints the given palette roles with it.
+// Keeps the colour value beside the control and paints the given palette roles with it. The scroll bars of
+// a field are not the field: they keep the platform's colours for those roles (a white field would otherwise
+// get a white scroll handle on a light track).
 static void paint(QWidget *control, const char *property, int32_t value,
                   std::initializer_list<QPalette::ColorRole> roles) {
     control->setProperty(property, value);
@@ -74,6 +78,16 @@ static void paint(QWidget *control, const char *property, int32_t value,
     for (QPalette::ColorRole role : roles)
         p.setColor(role, c);
     control->setPalette(p);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
+        for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+            const QPalette platform = QApplication::palette(bar);
+            QPalette own = bar->palette();
+            for (QPalette::ColorRole role : roles)
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                    own.setBrush(group, role, platform.brush(group, role));
+            bar->setPalette(own);
+        }
+    }
 }
 
 void setBackColour(QWidget *control, int32_t value) {

@@ -30,19 +30,62 @@ void describeControls(QWidget *window, std::initializer_list<ControlText> texts)
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt moves the current row and the selection one after the other, in either order (code: selection
-    // first; a mouse click: current row first). The handler runs once both stand on the new row, so that a
-    // handler which selects another row from inside (nested) leaves both where it put them.
+    // first; a mouse click: current row first). The handler runs once both stand on the new row. A handler
+    // may select another row from inside (nested); Qt's own handling of the key or click that went on
+    // after it would then highlight the row the handler left, so once the event is handled the list is
+    // brought back to the row the handler chose (keepChoice). The same keeps a click on the empty part of
+    // the list from clearing the choice.
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::report);
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::report);
 }
 
-void ListBox::report() {
+int ListBox::chosenRow() const {
     const int row = currentRow();
-    const int chosen = row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+    return row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+}
+
+void ListBox::report() {
+    const int chosen = chosenRow();
     const bool changed = chosen != m_chosen;
     m_chosen = chosen;
-    if (changed && chosen >= 0 && !m_quiet)
+    if (m_quiet) {
+        m_kept = chosen;
+        return;
+    }
+    if (changed && chosen >= 0) {
         emit selected(chosen);
+        m_kept = chosenRow(); // where the handler left it, a nested choice included
+    }
+}
+
+void ListBox::keepChoice() {
+    if (m_kept < 0 || m_kept >= count())
+        return;
+    const QList<QListWidgetItem *> highlighted = selectedItems();
+    if (currentRow() == m_kept && highlighted.size() == 1 && highlighted.front() == QListWidget::item(m_kept))
+        return;
+    QScopedValueRollback quiet(m_quiet, true);
+    selectionModel()->setCurrentIndex(model()->index(m_kept, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event) {
+    QListWidget::keyPressEvent(event);
+    keepChoice();
+}
+
+bool ListBox::viewportEvent(QEvent *event) {
+    const bool handled = QListWidget::viewportEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        keepChoice();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void ListBox::focusInEvent(QFocusEvent *event) {

@@ -44,17 +44,22 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
     // In a list laid out in one row, Up and Down go left and right.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    int chosenRow() const; // the row both current and selected; -1 for none
     void report();
+    void keepChoice(); // after a key or a click: current and highlighted on the chosen row again
 
     bool m_sorted;
     bool m_quiet = false; // item operations move the current row without being a selection
     int m_chosen = -1;    // the row both current and selected, as last seen
+    int m_kept = -1;      // the row last chosen, as the handler left it
 };
 
 // A multi-line text box. Its text has CR LF line breaks at this edge, whatever the widget keeps inside.

@@ -108,12 +108,6 @@ bool failWithErrno(FileError *error) {
     return fail(error, qt_error_string(number), number);
 }
 
-bool failWithErrno(QString *error) {
-    if (error)
-        *error = qt_error_string(errno);
-    return false;
-}
-
 } // namespace
 
 QDir currentFolder() {
@@ -146,13 +140,21 @@ std::optional<QByteArray> readFile(const QDir &folder, const QString &name) {
     return bytes;
 }
 
-std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error) {
+std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, FileError *error) {
     Descriptor fd(openForReading(path));
     QByteArray bytes;
     if (!fd.valid() || !readUpTo(fd.get(), maxBytes, &bytes)) {
         failWithErrno(error);
         return std::nullopt;
     }
+    return bytes;
+}
+
+std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error) {
+    FileError why;
+    std::optional<QByteArray> bytes = readFileAt(path, maxBytes, &why);
+    if (!bytes && error)
+        *error = why.reason;
     return bytes;
 }
 

@@ -43,6 +43,7 @@ QByteArray nativePath(const QDir &folder, const QString &name);
 // such as "No such file or directory") when it cannot be opened or read. A caller that must tell a file
 // that is too long asks for one byte more than it accepts.
 std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error);
+std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, FileError *error);
 
 // Every replacement of a file goes through here. The new content is written to a temporary file in the
 // target's folder, flushed and synced; only then does it take the target's name. On any failure the

@@ -48,6 +48,14 @@ void setCaption(QAction *entry, const QString &caption) {
     entry->setText(literalCaption(caption));
 }
 
+QAction *addHelpEntry(QMenuBar *bar) {
+    QAction *entry = addEntry(bar, QStringLiteral("Помощ"));
+    entry->setObjectName(QStringLiteral("Help"));
+    entry->setShortcut(QKeySequence(Qt::Key_F1));
+    entry->setShortcutContext(Qt::WindowShortcut);
+    return entry;
+}
+
 Window::Window(const QString &objectName, const QString &caption, bool closable)
     // Without a close box. On X11, Qt asks the window manager for every function (close included) unless
     // the frame has at least one button, so the working windows keep their maximize box.

@@ -17,6 +17,8 @@ QString literalCaption(const QString &caption);
 QAction *addEntry(QWidget *menu, const QString &caption);
 QMenu *addSubmenu(QMenuBar *bar, const QString &caption);
 void setCaption(QAction *entry, const QString &caption);
+// The last entry of a working window's menu bar, "Помощ", with the shortcut F1.
+QAction *addHelpEntry(QMenuBar *bar);
 
 // Shows a secondary window (not modal) in front. The first time it stands in the middle of the window it is
 // opened from, so that it covers neither that window's menu bar nor its corner; afterwards it keeps the

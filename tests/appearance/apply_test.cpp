@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -147,6 +149,73 @@ TEST_F(Apply, TheLessonWindowIsDrawnBlackOnWhite) {
     const QRect band = z.Shape_Lenta[2]->geometry();
     ASSERT_TRUE(z.Shape_Lenta[2]->isVisible());
     EXPECT_EQ(area.pixelColor(band.center()), QColor(192, 0, 0));
+}
+
+// "Цвят/шрифт" again while the dialog is open writes the font in force into the list; "Запис" then applies
+// the font the sample shows, the one the user chose.
+TEST_F(Apply, SavingAppliesTheFontTheSampleShows) {
+    Zorvik &z = lesson();
+    Cwiat &c = open();
+    ui::ListBox &fonts = *c.List_font[0];
+    c.show();
+    QApplication::setActiveWindow(&c);
+    const int chosen = fonts.selectedPosition() == 0 ? 1 : 0;
+    ASSERT_LT(chosen, fonts.count());
+    QListWidgetItem *entry = fonts.QListWidget::item(chosen);
+    fonts.scrollToItem(entry);
+    QTest::mouseClick(fonts.viewport(), Qt::LeftButton, {}, fonts.visualItemRect(entry).center());
+    const QString family = entry->text();
+    ASSERT_EQ(c.Text_Cv[0]->font().family(), family);
+    open(); // the same dialog, the list recaptured
+    ASSERT_EQ(dialog.data(), &c);
+    ASSERT_NE(item(1), family);
+    c.mnu_zapis->trigger();
+    settle();
+    EXPECT_EQ(item(1), family);
+    EXPECT_EQ(z.Text_U[1]->font().family(), family);
+    EXPECT_EQ(tasks().Text_Un[0]->font().family(), family);
+}
+
+// The projector example: white fields with coloured text. The fields' scroll bars keep the platform's look
+// (drawn as a scroll bar of the same size and position on no window), so that the position in a long text
+// stays visible.
+TEST_F(Apply, TheFieldsScrollBarsKeepThePlatformsLook) {
+    auto drawn = [](QWidget *w) { return w->grab().toImage(); };
+    Zorvik &z = lesson();
+    Zorvik_n &n = tasks();
+    const QString longText = QStringLiteral("ред\r\n").repeated(200);
+    z.Text_U[1]->setText(longText);
+    n.Text_Un[2]->setText(longText);
+    const std::vector<QScrollBar *> bars = {z.Text_U[1]->verticalScrollBar(),
+                                            n.Text_Un[2]->verticalScrollBar()};
+    auto platformLook = [&](const QScrollBar *bar) {
+        QScrollBar plain(bar->orientation());
+        plain.resize(bar->size());
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setPageStep(bar->pageStep());
+        plain.setValue(bar->value());
+        return drawn(&plain);
+    };
+    for (QScrollBar *bar : bars) {
+        bar->setValue(bar->maximum() / 3);
+        ASSERT_GT(bar->maximum(), 0);
+    }
+    open();
+    mix(1, 255, 255, 255);
+    mix(2, 0, 0, 255);
+    dialog->mnu_zapis->trigger();
+    settle();
+    ASSERT_EQ(ui::backColour(z.Text_U[1]), kWhite);
+    n.Text_Un_GotFocus(2); // the focus colouring recolours the fields too
+    for (QScrollBar *bar : bars) {
+        const QImage shown = drawn(bar), platform = platformLook(bar);
+        ASSERT_EQ(shown.size(), platform.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixelColor(x, y) != platform.pixelColor(x, y);
+        EXPECT_EQ(differing, 0) << bar->parentWidget()->parentWidget()->objectName().toStdString();
+    }
 }
 
 } // namespace

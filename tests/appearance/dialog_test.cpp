@@ -106,6 +106,9 @@ TEST_F(Dialog, ControlsCarryTheirCaptionsTooltipsAndPlaces) {
 }
 
 TEST_F(Dialog, OpensOnTheStartAppearanceWithTheSystemTextColourSplit) {
+    // The list holds something else before the opening: what the dialog shows is what it captured.
+    for (int k = 1; k <= 18; ++k)
+        appearance().setItem(k, QStringLiteral("1"));
     Cwiat &c = open();
     EXPECT_TRUE(c.isVisible());
     EXPECT_EQ(itemsOf(appearance()),
@@ -301,8 +304,8 @@ TEST_F(Dialog, TheFontListShowsEveryNameWholeWithoutScrollingSideways) {
 }
 
 // "Отказ" and the close box discard the dialog and apply nothing; the list goes back to what it held at
-// opening, so a task sheet made afterwards and the tasks window's focus colouring show the appearance in
-// force, not the abandoned edits.
+// opening, so that the tasks window's focus colouring, which reads it, shows the appearance in force, not
+// the abandoned edits.
 class ClosingWithoutSaving : public testing_support::AppearanceTest,
                              public ::testing::WithParamInterface<bool> {};
 
@@ -314,21 +317,22 @@ TEST_P(ClosingWithoutSaving, AppliesNothingAndRestoresTheList) {
     c.List_font[1]->select(0);
     EXPECT_EQ(item(11), QString::number(ui::rgb(255, 0, 0)));
     if (GetParam())
-        c.close(); // the close box
+        EXPECT_TRUE(testing_support::closeFromWindowManager(&c)); // the close box
     else
         c.mnu_Otkaz->trigger();
     settle();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(itemsOf(appearance()), opened);
 
-    f.run().zorvik_Zad().show();
-    f.run().zorvik_Zad().close();
-    settle();
-    Zorvik_Zad &sheet = f.run().zorvik_Zad(); // closed and shown again: as it was loaded
-    EXPECT_EQ(ui::foreColour(sheet.Obsho_Pole), 8);
-    EXPECT_EQ(ui::backColour(sheet.Obsho_Pole), 32768);
-    tasks().Text_Un_GotFocus(0);
-    EXPECT_EQ(ui::backColour(tasks().Text_Un[1]), 32768);
+    // A click into the answer field colours the other fields from the list.
+    Zorvik_n &n = tasks();
+    n.show();
+    QApplication::setActiveWindow(&n);
+    QTest::mouseClick(n.Text_Un[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(n.Text_Un[0]->hasFocus());
+    EXPECT_EQ(n.Focus_Box, 0);
+    EXPECT_EQ(ui::backColour(n.Text_Un[1]), 32768);
+    n.hide();
     EXPECT_EQ(ui::foreColour(lesson().Text_U[1]), ui::systemColour(8));
     EXPECT_EQ(ui::backColour(lesson().Text_U[1]), 32768);
     EXPECT_DOUBLE_EQ(lesson().Text_U[1]->font().pointSizeF(), 12);

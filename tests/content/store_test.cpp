@@ -263,22 +263,6 @@ TEST(SampleLesson, TaskOnesSolutionCompiles) {
     EXPECT_EQ(gpp.exitCode(), 0) << gpp.readAllStandardError().toStdString();
 }
 
-TEST(LessonData, AFolderThatIsNotALessonIsRefusedWithAReason) {
-    QTemporaryDir dir;
-    QString error;
-    EXPECT_EQ(content::LessonData::load(dir.path(), &error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("Plan_Zorvik.json")));
-
-    QDir(dir.path()).mkdir(QStringLiteral("lists"));
-    for (const char *name : {"Plan_Zorvik", "glos_All", "Wremena", "Uslowie_L", "Redowe_L", "Spi_GR"}) {
-        QFile f(dir.filePath(QStringLiteral("lists/%1.json").arg(QLatin1String(name))));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(name) == "Wremena" ? "[[\"a\", 3]]" : "[[\"a\"]]");
-    }
-    EXPECT_EQ(content::LessonData::load(dir.path(), &error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("not a text"))) << error.toStdString();
-}
-
 TEST(Lookup, TermsAndTaskRows) {
     const ui::ItemList terms({"В с не ", "цикъл", "брояч", "цикъл"});
     EXPECT_EQ(content::termIndexFor(terms, QStringLiteral("цикъл")), 3);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using testing_support::RunFixture;
@@ -70,19 +71,28 @@ TEST(ListBox, CtrlClickDoesNotTakeBackTheChoice) {
     EXPECT_EQ(runs, 1);
 }
 
-// The captions have no shortcut letters: Alt selects the menu bar, the arrows move, Enter chooses.
+// The captions have no shortcut letters: Alt selects the menu bar, the arrows move, Enter chooses. Every key
+// comes through the window system, which gives it to the control that has the focus (or the open menu).
 TEST_F(ShownLesson, TheMenusAnswerTheKeyboardAlone) {
     Zorvik &z = show({{17, 1}});
-    QTest::keyClick(&z, Qt::Key_Alt);
+    z.shownPlan()->setFocus(Qt::OtherFocusReason);
+    auto type = [](Qt::Key key) {
+        QWindow *focused = QGuiApplication::focusWindow();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    };
+    type(Qt::Key_Alt);
     EXPECT_EQ(z.menus()->activeAction(), z.Izhod) << "Alt selects the first entry";
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(z.menus(), Qt::Key_Right);
+    type(Qt::Key_Left);
+    EXPECT_EQ(z.menus()->activeAction(), z.helpEntry) << "round to the last entry";
+    type(Qt::Key_Left);
     EXPECT_EQ(z.menus()->activeAction(), z.awtor0->menuAction());
-    QTest::keyClick(z.menus(), Qt::Key_Return);
+    type(Qt::Key_Return);
     ASSERT_TRUE(z.awtor0->isVisible());
     EXPECT_EQ(z.awtor0->activeAction(), z.awtori[1]) << "opened from the keyboard on its first entry";
-    QTest::keyClick(z.awtor0, Qt::Key_Down);
-    QTest::keyClick(z.awtor0, Qt::Key_Return);
+    type(Qt::Key_Down);
+    type(Qt::Key_Return);
+    EXPECT_FALSE(z.awtor0->isVisible());
     EXPECT_EQ(z.Text_U[1]->text(), f.run().Reklama_Par[2]) << "\"Автор на урока\"";
 }
 

@@ -2,7 +2,12 @@
 
 #include "lesson/Zorvik.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -27,7 +32,7 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
 Run &RunFixture::create() {
     if (!m_run)
         m_run = std::make_unique<Run>(RunEnvironment{QDir(m_folder.path()), &asker, &m_drive,
-                                                     ui::NumberLocale{m_decimalPoint}, nullptr});
+                                                     ui::NumberLocale{m_decimalPoint}, lesson});
     return *m_run;
 }
 
@@ -87,6 +92,17 @@ SmallRamDisk::SmallRamDisk(const QByteArray &folder, const char *size) : m_folde
 SmallRamDisk::~SmallRamDisk() {
     if (m_mounted)
         ::umount2(m_folder.constData(), MNT_DETACH);
+}
+
+bool closeFromWindowManager(QWidget *window) {
+    QPointer<QWidget> guard(window);
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return false;
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(handle, &event);
+    return guard.isNull() || !window->isVisible();
 }
 
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {

@@ -6,7 +6,9 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -19,11 +21,13 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 namespace testing_support {
 
 // Answers message boxes from a script (Yes when the script says so; No or OK when it is empty) and records
-// every message shown.
+// every message shown; a test can act while a box is open (tick a clock, read a state).
 class ScriptedAsker final : public ui::Asker {
 public:
     bool ask(const ui::Message &message) override {
         shown.push_back(message);
+        if (whileOpen)
+            whileOpen(message);
         if (answers.empty())
             return false;
         const bool yes = answers.front();
@@ -32,6 +36,7 @@ public:
     }
     std::deque<bool> answers;
     std::vector<ui::Message> shown;
+    std::function<void(const ui::Message &)> whileOpen; // what happens while the box is open
 };
 
 // A run of the sample lesson in a temporary working folder, with a fixed drive type and a chosen locale.
@@ -49,6 +54,7 @@ public:
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
     ScriptedAsker asker;
+    std::shared_ptr<const content::LessonData> lesson; // the lesson to play; the sample lesson when not set
 
 private:
     QTemporaryDir m_folder;
@@ -109,6 +115,10 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
 };
+
+// The close box of a shown window, as the window manager reports it: a close event from the window system
+// to the platform window, which the widget receives as a spontaneous one. Whether the widget closed.
+bool closeFromWindowManager(QWidget *window);
 
 // A message handler for the offscreen platform, which warns about window hints it cannot pass on.
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message);

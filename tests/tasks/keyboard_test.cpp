@@ -232,7 +232,9 @@ TEST_F(Keyboard, TheMenusOfTheTasksWindowAndTheColourDialogAnswerAltAndTheArrows
     activate(n);
     press(Qt::Key_Alt);
     press(Qt::Key_Left);
-    EXPECT_EQ(n.menus()->activeAction(), n.zap_resheshenie->menuAction()) << "from the first to the last";
+    EXPECT_EQ(n.menus()->activeAction(), n.helpEntry) << "from the first to the last";
+    press(Qt::Key_Left);
+    EXPECT_EQ(n.menus()->activeAction(), n.zap_resheshenie->menuAction());
     press(Qt::Key_Return);
     ASSERT_TRUE(n.zap_resheshenie->isVisible());
     EXPECT_EQ(n.zap_resheshenie->activeAction(), n.mnu_ZapReshen[1]);

@@ -156,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(OffAndOn, SwitchSix, ::testing::Values(int16_t(0), int1
 // A locked task without solution rows goes through the same steps on every tick; nothing on screen changes.
 TEST_F(TaskClock, ALockedTaskWithoutSolutionRowsRepaintsNothing) {
     config.task(1, 1, 0, 0).task(22, 1, 0, 0);
+    // Picture 10 (task 22's solution) names the file of picture 9 in the sample: a file of its own tells them
+    // apart.
+    f.create().zorvik_Gra().Grafika_G[10].imageKey = QStringLiteral("images/G11.jpg");
     Zorvik_n &n = open();
     tick(1);
     selectTask(22, {true}); // its author's solution has a picture and no rows
@@ -163,7 +166,7 @@ TEST_F(TaskClock, ALockedTaskWithoutSolutionRowsRepaintsNothing) {
     ASSERT_TRUE(n.Text_Un[0]->isReadOnly());
     EXPECT_EQ(n.Text_Un[3]->text(), QString());
     const QImage shown = n.Picture_Un[0]->image();
-    EXPECT_EQ(n.Picture_Un[0]->imageKey(), f.run().zorvik_Gra().Grafika_G[10].imageKey);
+    EXPECT_EQ(n.Picture_Un[0]->imageKey(), QStringLiteral("images/G11.jpg"));
     n.show();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();

@@ -237,6 +237,9 @@ TEST_F(Viewer, TheLessonsPictureOpensAtFullSize) {
 
 TEST_F(Viewer, TheTasksWindowsPictureOpensWithItsOwnMargin) {
     config.switchValue(4, 1).task(1, 1, 0, 0).task(2, 1, 0, 0);
+    // In the sample, picture 10 (task 2's solution) names the file of picture 9 (the term's): a file of its
+    // own tells them apart.
+    f.create().zorvik_Gra().Grafika_G[10].imageKey = QStringLiteral("images/G11.jpg");
     Zorvik_n &n = open();
     n.Picture_Un_Click(); // task 1 has no picture
     EXPECT_FALSE(viewer().isVisible());
@@ -253,7 +256,7 @@ TEST_F(Viewer, TheTasksWindowsPictureOpensWithItsOwnMargin) {
     tick(2); // out of time: the author's solution and its picture
     ASSERT_EQ(n.Picture_Kind, 2);
     n.Picture_Un_Click();
-    EXPECT_EQ(viewer().display()->imageKey(), viewer().Grafika_G[10].imageKey);
+    EXPECT_EQ(viewer().display()->imageKey(), QStringLiteral("images/G11.jpg"));
 }
 
 // Only a picture larger than its box in at least one direction is enlarged.

@@ -1,7 +1,7 @@
 // The settings text: where each setting lands in the 600 bytes, the way back, and what is refused.
 #include "bad_settings.h"
+#include "setup/settings.h"
 #include "startup/config_record.h"
-#include "startup/settings.h"
 #include "ui/cp1251.h"
 
 #include <QStringList>
@@ -125,7 +125,7 @@ TEST(SettingsText, NamesEverySettingThatIsMissing) {
         QStringList missing;
         for (const config::SettingsError &e : errors) {
             EXPECT_EQ(e.line, 0) << e.reason.toStdString();
-            missing << e.reason.section(QLatin1Char('\''), 1, 1);
+            missing << e.reason.section(QChar(u'„'), 1).section(QChar(u'“'), 0, 0);
         }
         const QStringList all = {"lesson", "version", "date", "tasks-kept", "tasks-offered"};
         EXPECT_EQ(missing, text.contains("lesson TARVO") ? all.mid(2) : all) << text.toStdString();
@@ -210,17 +210,17 @@ TEST(SettingsShow, NotesWhatTheSettingsDoNotCarry) {
         char byte;
         const char *note;
     } cases[] = {
-        {"record 6", file, 5 * config::kRecordSize + 7, '\x01', "record 6"},
-        {"record 5 number", file, 4 * config::kRecordSize + 83, '\x80', "the number of record 5"},
-        {"record 2 text", file, config::kRecordSize + 90, '\x01', "the text of record 2"},
-        {"after the identifier", file, text4 + 6, 'Z', "the bytes after the identifier"},
-        {"length above 15", full, text4, '\x14', "length byte 20"},
+        {"record 6", file, 5 * config::kRecordSize + 7, '\x01', "запис 6"},
+        {"record 5 number", file, 4 * config::kRecordSize + 83, '\x80', "числото на запис 5"},
+        {"record 2 text", file, config::kRecordSize + 90, '\x01', "текста на запис 2"},
+        {"after the identifier", file, text4 + 6, 'Z', "байтовете след идентификатора"},
+        {"length above 15", full, text4, '\x14', "дължина на идентификатора 20"},
     };
     for (const auto &c : cases) {
         QByteArray odd = c.file;
         odd[c.offset] = c.byte;
         const QString printed = config::printSettings(odd);
-        EXPECT_TRUE(printed.contains(QLatin1String(c.note))) << c.name;
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.note))) << c.name;
         // Written back, the file reads the same to the player: the same identifier, the same values.
         const QByteArray back = config::toFile(parseOrFail(printed.toUtf8()));
         EXPECT_EQ(config::Decode_Config_Text(config::readRecord(back, 4)),
@@ -228,7 +228,7 @@ TEST(SettingsShow, NotesWhatTheSettingsDoNotCarry) {
             << c.name;
         EXPECT_TRUE(config::fromFile(back) == config::fromFile(odd)) << c.name;
     }
-    EXPECT_FALSE(config::printSettings(file).contains(QLatin1String("Note:")));
+    EXPECT_FALSE(config::printSettings(file).contains(QStringLiteral("Бележка:")));
 }
 
 // Files that only the player's refusal or no orderly answer can come of: shown with a note, never written
@@ -240,12 +240,12 @@ TEST(SettingsShow, NotesWhatCannotBeWrittenBack) {
         int32_t kept, offered;
         const char *note;
     } cases[] = {
-        {"more offered than kept", "TARVO", 5, 9, "tasks-offered 9 is more than tasks-kept 5"},
-        {"empty identifier", "", 0, 0, "the lesson identifier is empty"},
+        {"more offered than kept", "TARVO", 5, 9, "tasks-offered 9 е повече от tasks-kept 5"},
+        {"empty identifier", "", 0, 0, "идентификаторът на урока е празен"},
         {"control bytes", QByteArray("TA\x00\x01\n\r\t\x7F", 8), 0, 0,
-         "the lesson identifier holds \\x00, which is not a printable"},
-        {"unassigned byte", "TARVO\x98", 0, 0, "the lesson identifier holds \\x98"},
-        {"soft hyphen", "TAR\xADVO", 0, 0, "the lesson identifier holds \\xAD"},
+         "идентификаторът на урока съдържа \\x00, а това не е печатим"},
+        {"unassigned byte", "TARVO\x98", 0, 0, "идентификаторът на урока съдържа \\x98"},
+        {"soft hyphen", "TAR\xADVO", 0, 0, "идентификаторът на урока съдържа \\xAD"},
     };
     for (const auto &c : cases) {
         Settings s;
@@ -253,11 +253,11 @@ TEST(SettingsShow, NotesWhatCannotBeWrittenBack) {
         s.tasksKept = c.kept;
         s.tasksOffered = c.offered;
         const QString printed = config::printSettings(config::toFile(s));
-        EXPECT_TRUE(printed.contains(QStringLiteral("Note: ") + QLatin1String(c.note))) << c.name;
+        EXPECT_TRUE(printed.contains(QStringLiteral("Бележка: ") + QString::fromUtf8(c.note))) << c.name;
         std::vector<config::SettingsError> errors;
         EXPECT_FALSE(config::parseSettings(printed.toUtf8(), &errors)) << c.name;
         ASSERT_EQ(errors.size(), 1u) << c.name;
-        EXPECT_TRUE(errors[0].reason.contains(QLatin1String(c.note))) << c.name;
+        EXPECT_TRUE(errors[0].reason.contains(QString::fromUtf8(c.note))) << c.name;
     }
 }
 

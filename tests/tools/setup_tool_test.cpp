@@ -3,8 +3,9 @@
 #include "bad_settings.h"
 #include "content/lesson_data.h"
 #include "fixtures.h"
+#include "setup/settings.h"
 #include "startup/config_record.h"
-#include "startup/settings.h"
+#include "startup/messages.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"
 
@@ -35,12 +36,44 @@ struct Outcome {
     QByteArray rawErr; // the bytes of the error output, for paths that are not UTF-8
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Limits of the child process, set between fork and exec.
 struct Limits {
     rlim_t fileSize = RLIM_INFINITY; // a write beyond fails as on a full disk (SIGXFSZ is ignored)
-    rlim_t memory = RLIM_INFINITY;   // address space: a reader without bounds fails at once instead of
-                                     // taking the machine's memory
+    rlim_t memory = RLIM_INFINITY;   // a reader without bounds fails at once instead of taking the
+                                     // machine's memory: the address space, or under AddressSanitizer
+                                     // (whose shadow memory needs more address space than any such limit
+                                     // leaves) the resident memory, which the sanitizer's own watchdog ends
 };
+
+// The environment of the child: this process's, with the memory limit for AddressSanitizer's watchdog.
+QByteArrayList childEnvironment(const Limits &limits) {
+    const bool watchdog = kAddressSanitizer && limits.memory != RLIM_INFINITY;
+    const QByteArray limit = "hard_rss_limit_mb=" + QByteArray::number(quint64(limits.memory >> 20));
+    QByteArrayList env;
+    bool given = false;
+    for (char **e = environ; *e; ++e) {
+        env << QByteArray(*e);
+        if (watchdog && env.last().startsWith("ASAN_OPTIONS=")) {
+            env.last() += ':' + limit;
+            given = true;
+        }
+    }
+    if (watchdog && !given)
+        env << "ASAN_OPTIONS=" + limit;
+    return env;
+}
 
 // Runs zorvik-setup with these argument bytes; its output comes through pipes, read until both close.
 Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
@@ -50,6 +83,11 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
     for (QByteArray &a : owned)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    QByteArrayList environment = childEnvironment(limits);
+    std::vector<char *> envp;
+    for (QByteArray &e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -64,9 +102,9 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
-        if (limits.memory != RLIM_INFINITY)
+        if (limits.memory != RLIM_INFINITY && !kAddressSanitizer)
             ::setrlimit(RLIMIT_AS, &memory);
-        ::execve(argv[0], argv.data(), environ);
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -92,6 +130,13 @@ Outcome run(const QByteArrayList &args, const Limits &limits = {}) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // Every line the tool writes on its error output is Bulgarian (file and setting names stay as they are).
+    for (const QString &line : QString::fromUtf8(bytes[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        bool cyrillic = false;
+        for (const QChar c : line)
+            cyrillic = cyrillic || c.script() == QChar::Script_Cyrillic;
+        EXPECT_TRUE(cyrillic) << "not in Bulgarian: " << line.toStdString();
+    }
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                    << ": " << args.join(' ').toStdString();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(bytes[0]),
@@ -254,21 +299,86 @@ TEST_F(SetupTool, ShowRefusesFilesThatAreNot600Bytes) {
         put(QStringLiteral("TARVO.UFG"), QByteArray(size, '\0'));
         const Outcome o = tool({QStringLiteral("show"), path(QStringLiteral("TARVO.UFG"))});
         EXPECT_EQ(o.exitCode, 2) << size;
-        EXPECT_TRUE(o.err.contains(QStringLiteral("has %1 bytes").arg(size))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("не е конфигурационен файл: има %1 байта").arg(size)))
+            << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty()) << size;
     }
     const Outcome missing = tool({QStringLiteral("show"), path(QStringLiteral("none.UFG"))});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QLatin1String("cannot read"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("не може да се прочете %1: няма такъв файл")
+                                         .arg(path(QStringLiteral("none.UFG")))))
+        << missing.err.toStdString();
 }
 
 TEST_F(SetupTool, HelpExplainsTheSettings) {
     const Outcome o = tool({QStringLiteral("--help")});
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *word :
-         {"lesson IDENTIFIER", "version V", "date D", "tasks-kept N", "tasks-offered N", "switch K V",
-          "task N level L hint H limit T", "entry N factor F", "Exit status"})
-        EXPECT_TRUE(o.out.contains(QLatin1String(word))) << word;
+    for (const char *words :
+         {"lesson ИДЕНТИФИКАТОР", "version ЧИСЛО", "date ЧИСЛО", "tasks-kept ЧИСЛО", "tasks-offered ЧИСЛО",
+          "switch НОМЕР СТОЙНОСТ", "task НОМЕР level СТОЙНОСТ hint СТОЙНОСТ limit СТОЙНОСТ",
+          "entry НОМЕР factor СТОЙНОСТ", "Изходен код", "Употреба:",
+          // tasks-kept against tasks-offered, with an example and the caption the player then shows
+          "    tasks-kept 12\n    tasks-offered 10\n", "„+ 2 задачи“"})
+        EXPECT_TRUE(o.out.contains(QString::fromUtf8(words))) << words;
+}
+
+// A written file is confirmed in one line on the standard output. When the player would not take the file
+// (another lesson, the identifier in other letter case, another file name), a warning says what it would do;
+// the file is written all the same.
+TEST_F(SetupTool, ConfirmsWhatItWroteAndWarnsWhereThePlayerWouldRefuse) {
+    QFile open(sample("open"));
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    const QByteArray text = open.readAll();
+    const struct {
+        const char *lesson;
+        const char *output;
+        const char *warning; // empty: no warning
+        bool refused;        // the player shows message 1 for it
+    } cases[] = {
+        {"TARVO", "TARVO.UFG", "", false},
+        {"tarvo", "TARVO.UFG",
+         "внимание: файлът е за урок „tarvo“, а вграденият в програмата урок е „TARVO“ (разликата е в главните "
+         "и малките букви). С вградения урок програмата ще откаже файла: ще покаже съобщение 1",
+         true},
+        {"ДРУГ", "ДРУГ.UFG",
+         "файлът е за урок „ДРУГ“, а вграденият в програмата урок е „TARVO“. С вградения урок програмата ще "
+         "откаже файла",
+         true},
+        {"TARVO", "tarvo.ufg",
+         "програмата търси конфигурацията на урок „TARVO“ в папката си под името TARVO.UFG и няма да намери "
+         "„tarvo.ufg“",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lesson) + " -> " + c.output);
+        QByteArray settings = text;
+        settings.replace("lesson TARVO", QByteArray("lesson ") + c.lesson);
+        put(QStringLiteral("class.settings"), settings);
+        const QString output = path(QString::fromUtf8(c.output));
+        QFile::remove(output);
+        const Outcome o = tool({QStringLiteral("write"), path(QStringLiteral("class.settings")),
+                                QStringLiteral("-o"), output});
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.out, QStringLiteral("zorvik-setup: записан е %1: урок %2, версия 0.96 от 20091028; задачи: "
+                                        "15, в списъка 15; включени превключватели: 39 от 40\n")
+                             .arg(output, QString::fromUtf8(c.lesson)));
+        if (*c.warning == 0)
+            EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+        else
+            EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.warning))) << o.err.toStdString();
+        EXPECT_LE(o.err.count(QLatin1Char('\n')), 1) << o.err.toStdString();
+        QFile written(output);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.size(), config::kFileSize);
+
+        // What the warning says of the player holds.
+        testing_support::RunFixture fixture;
+        fixture.writeFile(QStringLiteral("TARVO.UFG"), written.readAll());
+        fixture.start();
+        EXPECT_EQ(fixture.asker.shown.size(), c.refused ? 1u : 0u);
+        if (c.refused && !fixture.asker.shown.empty())
+            EXPECT_EQ(fixture.asker.shown[0].text, startup::lessonMessage(1).text);
+    }
 }
 
 TEST_F(SetupTool, BadCommandLinesShowTheUsage) {
@@ -280,7 +390,7 @@ TEST_F(SetupTool, BadCommandLinesShowTheUsage) {
     for (const QStringList &args : cases) {
         const Outcome o = tool(args);
         EXPECT_EQ(o.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(o.err.contains(QLatin1String("Usage:"))) << args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Употреба:"))) << args.join(' ').toStdString();
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 0);
 }
@@ -295,8 +405,8 @@ TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
         bool ramDisk;
         const char *reason;
     } cases[] = {
-        {"file size limit", {100, RLIM_INFINITY}, false, "File too large"},
-        {"full RAM disk", {}, true, "No space left on device"},
+        {"file size limit", {100, RLIM_INFINITY}, false, "файлът е по-голям, отколкото дискът позволява"},
+        {"full RAM disk", {}, true, "няма свободно място на диска"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,7 +426,7 @@ TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
             tool({QStringLiteral("write"), sample("open"), QStringLiteral("-o"), target}, c.limits);
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_TRUE(
-            o.err.contains(QStringLiteral("cannot write %1: %2").arg(target, QLatin1String(c.reason))))
+            o.err.contains(QStringLiteral("не може да се запише %1: %2").arg(target, QString::fromUtf8(c.reason))))
             << o.err.toStdString();
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -347,14 +457,14 @@ TEST_F(SetupTool, RefusedOutputsAreLeftAlone) {
         int exitCode;
         const char *reason;
     } cases[] = {
-        {"folder", 1, "it is a folder"},
-        {"pipe", 1, "it is a pipe, not a regular file"},
-        {"null", 1, "it is a device, not a regular file"},
-        {"link-to-pipe", 1, "it is a pipe, not a regular file"},
-        {"new/", 2, "ends in '/', so it names a folder"},
-        {"a.settings", 2, "is the settings file itself"},
-        {"hard-link.settings", 2, "is the settings file itself"},
-        {"link.settings", 2, "is the settings file itself"},
+        {"folder", 1, "това е папка, а не файл"},
+        {"pipe", 1, "това е канал (pipe), а не файл"},
+        {"null", 1, "това е устройство, а не файл"},
+        {"link-to-pipe", 1, "това е канал (pipe), а не файл"},
+        {"new/", 2, "името завършва с „/“, значи е папка"},
+        {"a.settings", 2, "е самият файл с настройки"},
+        {"hard-link.settings", 2, "е самият файл с настройки"},
+        {"link.settings", 2, "е самият файл с настройки"},
     };
     const QStringList before = namesIn(m_dir.path());
     for (const auto &c : cases) {
@@ -365,7 +475,7 @@ TEST_F(SetupTool, RefusedOutputsAreLeftAlone) {
         ::lstat(output, &was);
         const Outcome o = run({"write", at + "a.settings", "-o", output});
         EXPECT_EQ(o.exitCode, c.exitCode) << c.output;
-        EXPECT_TRUE(o.err.contains(QLatin1String(c.reason))) << c.output << ": " << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.reason))) << c.output << ": " << o.err.toStdString();
         struct stat now {};
         ::lstat(output, &now);
         EXPECT_EQ(now.st_mode, was.st_mode) << c.output;
@@ -399,19 +509,19 @@ TEST_F(SetupTool, ReadsNoMoreThanAFileCanBe) {
     } cases[] = {
         {{"write", "/dev/zero", "-o", path("out.UFG")},
          2,
-         "/dev/zero is not a settings file: it has more than 1048576"},
+         "/dev/zero не е файл с настройки: има повече от 1048576 байта"},
         {{"write", path("big"), "-o", path("out.UFG")},
          2,
-         "is not a settings file: it has more than 1048576"},
-        {{"write", path("over.settings"), "-o", path("out.UFG")}, 2, "is not a settings file"},
-        {{"show", "/dev/urandom"}, 2, "/dev/urandom is not a configuration file: it has more than 600 bytes"},
-        {{"show", path("big")}, 2, "is not a configuration file: it has 104857600 bytes"},
+         "не е файл с настройки: има повече от 1048576 байта"},
+        {{"write", path("over.settings"), "-o", path("out.UFG")}, 2, "не е файл с настройки"},
+        {{"show", "/dev/urandom"}, 2, "/dev/urandom не е конфигурационен файл: има повече от 600 байта"},
+        {{"show", path("big")}, 2, "не е конфигурационен файл: има 104857600 байта"},
         {{"write", path("1MiB.settings"), "-o", path("out.UFG")}, 0, ""},
     };
     for (const auto &c : cases) {
         const Outcome o = tool(c.args, memory);
         EXPECT_EQ(o.exitCode, c.exitCode) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(o.err.contains(QLatin1String(c.message))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message))) << o.err.toStdString();
         EXPECT_EQ(QFile::exists(path(QStringLiteral("out.UFG"))), c.exitCode == 0)
             << c.args.join(' ').toStdString();
     }
@@ -427,7 +537,7 @@ TEST_F(SetupTool, ListsAScreenfulOfErrorsAndCountsTheRest) {
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.err.count(QLatin1String("bad.settings:")), config::kListedErrors);
     EXPECT_TRUE(o.err.contains(QStringLiteral("bad.settings:20: ")));
-    EXPECT_TRUE(o.err.contains(QStringLiteral("and 80 more errors"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("и още 80 грешки"))) << o.err.toStdString();
     EXPECT_LT(o.err.count(QLatin1Char('\n')), 25) << "a screenful";
 }
 

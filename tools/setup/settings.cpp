@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "setup/settings.h"
 
 #include "ui/cp1251.h"
 
@@ -59,13 +59,13 @@ bool tokenize(QStringView line, std::vector<Token> *tokens, QString *error) {
             while (j < n && line[j] != u'"')
                 j += line[j] == u'\\' ? 2 : 1;
             if (j >= n) {
-                *error = QStringLiteral("a quoted text has no closing quote");
+                *error = QStringLiteral("текстът в кавички няма затваряща кавичка");
                 return false;
             }
             tokens->push_back({line.mid(i, j + 1 - i), true});
             i = j + 1;
             if (i < n && !line[i].isSpace() && line[i] != u'#') {
-                *error = QStringLiteral("a blank must follow the closing quote");
+                *error = QStringLiteral("след затварящата кавичка трябва да има интервал");
                 return false;
             }
             continue;
@@ -73,7 +73,7 @@ bool tokenize(QStringView line, std::vector<Token> *tokens, QString *error) {
         qsizetype j = i;
         while (j < n && !line[j].isSpace() && line[j] != u'#') {
             if (line[j] == u'"') {
-                *error = QStringLiteral("a quote inside a word (quote the whole text)");
+                *error = QStringLiteral("кавичка в средата на дума (оградете в кавички целия текст)");
                 return false;
             }
             ++j;
@@ -108,19 +108,19 @@ bool splitSign(QStringView text, bool *negative, QStringView *digits) {
     return allDigits(*digits);
 }
 
-// A whole number in [low, high]; `what` names the range in the error ("16 bits").
+// A whole number in [low, high]; `what` names the range in the error ("16 бита").
 bool readInteger(const Token &token, qint64 low, qint64 high, const char *what, qint64 *value,
                  QString *error) {
     bool negative = false;
     QStringView digits;
     if (token.quoted || !splitSign(token.text, &negative, &digits)) {
-        *error = QStringLiteral("'%1' is not a whole number").arg(token.text);
+        *error = QStringLiteral("„%1“ не е цяло число").arg(token.text);
         return false;
     }
     const qint64 v = negative ? -digitsValue(digits) : digitsValue(digits);
     if (v < low || v > high) {
-        *error = QStringLiteral("%1 is outside %2 (%3..%4)")
-                     .arg(token.text, QLatin1String(what))
+        *error = QStringLiteral("%1 е извън %2 (%3..%4)")
+                     .arg(token.text, QString::fromUtf8(what))
                      .arg(low)
                      .arg(high);
         return false;
@@ -131,7 +131,7 @@ bool readInteger(const Token &token, qint64 low, qint64 high, const char *what, 
 
 bool readInt16(const Token &token, int16_t *value, QString *error) {
     qint64 v = 0;
-    if (!readInteger(token, -32768, 32767, "16 bits", &v, error))
+    if (!readInteger(token, -32768, 32767, "16 бита", &v, error))
         return false;
     *value = int16_t(v);
     return true;
@@ -140,7 +140,7 @@ bool readInt16(const Token &token, int16_t *value, QString *error) {
 bool readInt32(const Token &token, int32_t *value, QString *error) {
     qint64 v = 0;
     if (!readInteger(token, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                     "32 bits", &v, error))
+                     "32 бита", &v, error))
         return false;
     *value = int32_t(v);
     return true;
@@ -155,7 +155,7 @@ bool readVersion(const Token &token, int32_t *value, QString *error) {
     QStringView digits;
     if (token.quoted || !splitSign(whole, &negative, &digits) ||
         (dot >= 0 && (fraction.size() > 2 || !allDigits(fraction)))) {
-        *error = QStringLiteral("'%1' is not a version number with at most two decimals, such as 0.96")
+        *error = QStringLiteral("„%1“ не е номер на версия с най-много два знака след точката, например 0.96")
                      .arg(token.text);
         return false;
     }
@@ -165,7 +165,7 @@ bool readVersion(const Token &token, int32_t *value, QString *error) {
     const qint64 v = negative ? -hundredths : hundredths;
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         *error =
-            QStringLiteral("version %1 is outside 32 bits once multiplied by 100 (-21474836.48..21474836.47)")
+            QStringLiteral("версия %1, умножена по 100, е извън 32 бита (-21474836.48..21474836.47)")
                 .arg(token.text);
         return false;
     }
@@ -181,7 +181,7 @@ bool appendCp1251(QStringView plain, QByteArray *bytes, QString *error) {
         bool lossless = false;
         const QByteArray b = ui::toCp1251(one, &lossless);
         if (!lossless || b.size() != 1) {
-            *error = QStringLiteral("the character '%1' (U+%2) is not in Windows-1251")
+            *error = QStringLiteral("знакът „%1“ (U+%2) го няма в Windows-1251")
                          .arg(one)
                          .arg(one.toUcs4().value(0), 4, 16, QLatin1Char('0'));
             return false;
@@ -227,8 +227,8 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
                 i += 3;
             } else {
                 *error =
-                    QStringLiteral("unknown escape in the identifier (use \\\", \\\\ or \\x with two hex "
-                                   "digits)");
+                    QStringLiteral("непознат знак след \\ в идентификатора (пишете \\\", \\\\ или \\x с две "
+                                   "шестнадесетични цифри)");
                 return false;
             }
             plainFrom = i + 1;
@@ -237,7 +237,7 @@ bool readIdentifier(const Token &token, QByteArray *bytes, QString *error) {
             return false;
     }
     if (out.size() > kTextCapacity) {
-        *error = QStringLiteral("the lesson identifier has %1 characters; at most %2 fit")
+        *error = QStringLiteral("идентификаторът на урока има %1 знака, а се побират най-много %2")
                      .arg(out.size())
                      .arg(kTextCapacity);
         return false;
@@ -252,8 +252,8 @@ bool readIndex(const Token &token, const char *what, int *index, QString *error)
     QStringView digits;
     const qint64 v = splitSign(token.text, &negative, &digits) && !negative ? digitsValue(digits) : 0;
     if (token.quoted || v < 1 || v > kValues) {
-        *error = QStringLiteral("%1 number '%2' is not in 1..%3")
-                     .arg(QLatin1String(what))
+        *error = QStringLiteral("номерът на %1 „%2“ не е между 1 и %3")
+                     .arg(QString::fromUtf8(what))
                      .arg(token.text)
                      .arg(kValues);
         return false;
@@ -302,7 +302,7 @@ public:
     // True when the field is new; otherwise *error names the earlier line.
     bool take(int field, int line, QString *error) {
         if (m_lines[size_t(field)] != 0) {
-            *error = QStringLiteral("%1 is already given on line %2")
+            *error = QStringLiteral("„%1“ вече е зададено на ред %2")
                          .arg(fieldName(field))
                          .arg(m_lines[size_t(field)]);
             return false;
@@ -328,40 +328,41 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
     const auto expect = [&](size_t count, const char *form) {
         if (t.size() == count)
             return true;
-        *error = QStringLiteral("expected '%1'").arg(QLatin1String(form));
+        *error = QStringLiteral("очаква се „%1“").arg(QString::fromUtf8(form));
         return false;
     };
     if (t[0].quoted) {
-        *error = QStringLiteral("a line starts with a key (%1), not a quoted text").arg(QLatin1String(kKeys));
+        *error = QStringLiteral("редът започва с име на настройка (%1), а не с текст в кавички")
+                     .arg(QLatin1String(kKeys));
         return false;
     }
     if (key == u"lesson")
-        return expect(2, "lesson IDENTIFIER") && readIdentifier(t[1], &s.lesson, error) &&
+        return expect(2, "lesson ИДЕНТИФИКАТОР") && readIdentifier(t[1], &s.lesson, error) &&
                given.take(kLesson, line, error);
     if (key == u"version")
-        return expect(2, "version NUMBER") && readVersion(t[1], &s.version, error) &&
+        return expect(2, "version ЧИСЛО") && readVersion(t[1], &s.version, error) &&
                given.take(kVersion, line, error);
     if (key == u"date")
-        return expect(2, "date NUMBER") && readInt32(t[1], &s.date, error) && given.take(kDate, line, error);
+        return expect(2, "date ЧИСЛО") && readInt32(t[1], &s.date, error) && given.take(kDate, line, error);
     if (key == u"tasks-kept")
-        return expect(2, "tasks-kept NUMBER") && readInt32(t[1], &s.tasksKept, error) &&
+        return expect(2, "tasks-kept ЧИСЛО") && readInt32(t[1], &s.tasksKept, error) &&
                given.take(kKept, line, error);
     if (key == u"tasks-offered")
-        return expect(2, "tasks-offered NUMBER") && readInt32(t[1], &s.tasksOffered, error) &&
+        return expect(2, "tasks-offered ЧИСЛО") && readInt32(t[1], &s.tasksOffered, error) &&
                given.take(kOffered, line, error);
     if (key == u"switch") {
         int k = 0;
-        return expect(3, "switch NUMBER VALUE") && readIndex(t[1], "switch", &k, error) &&
+        return expect(3, "switch НОМЕР СТОЙНОСТ") && readIndex(t[1], "превключвател", &k, error) &&
                readInt16(t[2], &s.switches[size_t(k - 1)], error) && given.take(kSwitch + k - 1, line, error);
     }
     if (key == u"task") {
         int n = 0;
         if (t.size() < 4 || t.size() % 2 != 0) {
             *error = QStringLiteral(
-                "expected 'task NUMBER level VALUE hint VALUE limit VALUE' (any of the three)");
+                "очаква се „task НОМЕР level СТОЙНОСТ hint СТОЙНОСТ limit СТОЙНОСТ“ (кои да е от трите)");
             return false;
         }
-        if (!readIndex(t[1], "task", &n, error))
+        if (!readIndex(t[1], "задача", &n, error))
             return false;
         for (size_t i = 2; i < t.size(); i += 2) {
             const QStringView field = t[i].text;
@@ -371,7 +372,7 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
                               : field == u"limit" ? kLimit
                                                   : -1;
             if (first < 0) {
-                *error = QStringLiteral("unknown task field '%1' (level, hint, limit)").arg(field);
+                *error = QStringLiteral("непознато поле на задача „%1“ (level, hint, limit)").arg(field);
                 return false;
             }
             std::array<int16_t, kValues> &values = first == kLevel  ? s.levels
@@ -385,15 +386,15 @@ bool readLine(const std::vector<Token> &t, int line, Settings &s, Given &given, 
     }
     if (key == u"entry") {
         int n = 0;
-        if (!expect(4, "entry NUMBER factor VALUE") || !readIndex(t[1], "plan entry", &n, error))
+        if (!expect(4, "entry НОМЕР factor СТОЙНОСТ") || !readIndex(t[1], "точка от плана", &n, error))
             return false;
         if (t[2].quoted || t[2].text != u"factor") {
-            *error = QStringLiteral("unknown plan entry field '%1' (factor)").arg(t[2].text);
+            *error = QStringLiteral("непознато поле на точка от плана „%1“ (factor)").arg(t[2].text);
             return false;
         }
         return readInt16(t[3], &s.factors[size_t(n - 1)], error) && given.take(kFactor + n - 1, line, error);
     }
-    *error = QStringLiteral("unknown key '%1' (%2)").arg(key, QLatin1String(kKeys));
+    *error = QStringLiteral("непозната настройка „%1“ (%2)").arg(key, QLatin1String(kKeys));
     return false;
 }
 
@@ -471,24 +472,24 @@ std::vector<std::pair<int, QString>> fieldProblems(const Settings &s) {
     // A lesson names itself with printable characters (its identifier is also the stem of file names), so
     // an identifier that is empty or holds anything else can only give a file that the player refuses.
     if (s.lesson.isEmpty())
-        found.emplace_back(kLesson, QStringLiteral("the lesson identifier is empty"));
+        found.emplace_back(kLesson, QStringLiteral("идентификаторът на урока е празен"));
     for (const char b : s.lesson) {
         const QChar c = ui::cp1251Char(uchar(b));
         if (!c.isPrint() || c == QChar::ReplacementCharacter) {
             const QString hex = QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
             found.emplace_back(
                 kLesson,
-                QStringLiteral("the lesson identifier holds \\x%1, which is not a printable character")
+                QStringLiteral("идентификаторът на урока съдържа \\x%1, а това не е печатим знак")
                     .arg(hex));
             break;
         }
     }
     if (s.tasksKept < 0)
-        found.emplace_back(kKept, QStringLiteral("tasks-kept %1 is negative").arg(s.tasksKept));
+        found.emplace_back(kKept, QStringLiteral("tasks-kept %1 е отрицателно число").arg(s.tasksKept));
     if (s.tasksOffered < 0)
-        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 is negative").arg(s.tasksOffered));
+        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 е отрицателно число").arg(s.tasksOffered));
     else if (s.tasksOffered > qMax(0, s.tasksKept))
-        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 is more than tasks-kept %2")
+        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 е повече от tasks-kept %2")
                                          .arg(s.tasksOffered)
                                          .arg(s.tasksKept));
     return found;
@@ -545,24 +546,24 @@ std::vector<QString> unreadFields(const QByteArray &file) {
         const int base = (k - 1) * kRecordSize;
         if (k == 6) {
             if (!allZero(file, base, kRecordSize))
-                fields.push_back(QStringLiteral("record 6"));
+                fields.push_back(QStringLiteral("запис 6"));
             continue;
         }
         if (k == 5 && !allZero(file, base + 80, 4))
-            fields.push_back(QStringLiteral("the number of record 5"));
+            fields.push_back(QStringLiteral("числото на запис 5"));
         if (k != 4) {
             if (!allZero(file, base + 84, 16))
-                fields.push_back(QStringLiteral("the text of record %1").arg(k));
+                fields.push_back(QStringLiteral("текста на запис %1").arg(k));
             continue;
         }
         const int length = uchar(file[base + 84]);
         if (length > kTextCapacity)
-            fields.push_back(QStringLiteral("the identifier's length byte %1 (read as %2)")
+            fields.push_back(QStringLiteral("байта за дължина на идентификатора %1 (чете се като %2)")
                                  .arg(length)
                                  .arg(kTextCapacity));
         const int used = 1 + qMin(length, kTextCapacity);
         if (!allZero(file, base + 84 + used, 16 - used))
-            fields.push_back(QStringLiteral("the bytes after the identifier"));
+            fields.push_back(QStringLiteral("байтовете след идентификатора"));
     }
     return fields;
 }
@@ -607,7 +608,7 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
         std::vector<Token> tokens;
         QString error;
         if (!decoded)
-            report(line, QStringLiteral("the line is not UTF-8 text"));
+            report(line, QStringLiteral("редът не е текст в UTF-8"));
         else if (!tokenize(*decoded, &tokens, &error) ||
                  (!tokens.empty() && !readLine(tokens, line, s, given, &error)))
             report(line, error);
@@ -625,15 +626,15 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
         int field;
         const char *what;
     } required[] = {
-        {kLesson, "the lesson the file is for, such as TARVO"},
-        {kVersion, "the version shown in the caption, such as 0.96"},
-        {kDate, "the date shown in the caption, such as 20091028"},
-        {kKept, "how many task labels are kept"},
-        {kOffered, "how many tasks the task list offers at the start"},
+        {kLesson, "урокът, за който е файлът, например TARVO"},
+        {kVersion, "версията в заглавието на прозореца, например 0.96"},
+        {kDate, "датата в заглавието на прозореца, например 20091028"},
+        {kKept, "колко от задачите на урока се запазват"},
+        {kOffered, "колко задачи предлага списъкът в началото"},
     };
     for (const auto &r : required)
         if (!given.mentioned(r.field))
-            report(0, QStringLiteral("no '%1' line (%2)").arg(fieldName(r.field), QLatin1String(r.what)));
+            report(0, QStringLiteral("липсва ред „%1“ (%2)").arg(fieldName(r.field), QString::fromUtf8(r.what)));
     if (unlisted)
         *unlisted = more;
     if (listed != 0)
@@ -644,59 +645,59 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
 QString switchMeaning(int k) {
     switch (k) {
     case 1:
-        return QStringLiteral("task list: the student may choose tasks");
+        return QStringLiteral("списък със задачи: ученикът избира задачи");
     case 3:
-        return QStringLiteral("task clock shown in the tasks window");
+        return QStringLiteral("часовникът на задачата се вижда в прозореца със задачите");
     case 4:
-        return QStringLiteral("dictionary: the term list and the definitions");
+        return QStringLiteral("речник: списъкът с термини и определенията");
     case 5:
-        return QStringLiteral("hint shown when a task's hint time is reached");
+        return QStringLiteral("подсказката се показва, когато дойде времето ѝ");
     case 6:
-        return QStringLiteral("author's solution shown when a task's time runs out (task 1: always)");
+        return QStringLiteral("решението на автора се показва, когато времето изтече (задача 1: винаги)");
     case 7:
-        return QStringLiteral("colour and font menu \"Цвят/шрифт\"");
+        return QStringLiteral("менюто „Цвят/шрифт“");
     case 8:
-        return QStringLiteral("level list of the level and type overview");
+        return QStringLiteral("списъкът с нивата в прегледа по ниво и вид");
     case 9:
-        return QStringLiteral("information entry 1 \"Допълнителен материал\"");
+        return QStringLiteral("информация 1 „Допълнителен материал“");
     case 10:
-        return QStringLiteral("lesson material: the plan and the texts of its entries");
+        return QStringLiteral("материалът на урока: планът и текстовете на точките му");
     case 11:
-        return QStringLiteral("save entry \"Запис само решение\" (the solution only)");
+        return QStringLiteral("записът „Запис само решение“ (само отговорът на ученика)");
     case 12:
-        return QStringLiteral("the answers typed are written to a file when the lesson is left");
+        return QStringLiteral("написаните отговори се записват във файл при изход от урока");
     case 13:
-        return QStringLiteral("time bar of the plan entry being viewed");
+        return QStringLiteral("лентата на времето на разглежданата точка от плана");
     case 14:
-        return QStringLiteral("\"Допълнително\" enabled even when every kept task is offered");
+        return QStringLiteral("„Допълнително“ е разрешено, дори когато всички задачи са предложени");
     case 15:
-        return QStringLiteral("save entry \"Запис условие+решение\" (condition and solution) shown");
+        return QStringLiteral("записът „Запис условие+решение“ (условието и отговорът) се вижда");
     case 16:
-        return QStringLiteral("\"Задачи/Речник\" open at once (0: once every entry's time has run out)");
+        return QStringLiteral("„Задачи/Речник“ е разрешено веднага (0: след времето на всички точки)");
     case 17:
-        return QStringLiteral("plan list stays usable while an entry's time runs");
+        return QStringLiteral("планът може да се ползва, докато тече времето на точка");
     case 18:
-        return QStringLiteral("an entry chosen again resumes its time left (0: restarts it)");
+        return QStringLiteral("точка, избрана отново, продължава с оставащото време (0: отначало)");
     case 19:
-        return QStringLiteral("information entries 3 and 5; the plan band");
+        return QStringLiteral("информация 3 и 5; лентата на плана");
     case 20:
-        return QStringLiteral("information entries 4 and 6");
+        return QStringLiteral("информация 4 и 6");
     case 21:
-        return QStringLiteral("information entries 5 and 7");
+        return QStringLiteral("информация 5 и 7");
     case 22:
-        return QStringLiteral("information entries 6 and 8");
+        return QStringLiteral("информация 6 и 8");
     case 23:
-        return QStringLiteral("information entries 7 and 9");
+        return QStringLiteral("информация 7 и 9");
     case 24:
-        return QStringLiteral("\"Фокус\" menus (the enlarged view) of both windows");
+        return QStringLiteral("менютата „Фокус“ (увеличен изглед) на двата прозореца");
     case 25:
-        return QStringLiteral("asks before a task above level 1 is shown");
+        return QStringLiteral("пита, преди да покаже задача над ниво 1");
     case 26:
-        return QStringLiteral("type list of the level and type overview");
+        return QStringLiteral("списъкът с видовете в прегледа по ниво и вид");
     case 31:
-        return QStringLiteral("task texts are stored scrambled (0 for plain task texts)");
+        return QStringLiteral("текстовете на задачите са записани кодирани (0: некодирани)");
     default:
-        return QStringLiteral("no effect");
+        return QStringLiteral("няма действие");
     }
 }
 
@@ -709,37 +710,35 @@ QString printSettings(const QByteArray &file) {
         out += u'\n';
     };
 
-    line(QStringLiteral("# Zorvik lesson configuration. Turn it into the configuration file with"));
-    line(QStringLiteral("#   zorvik-setup write THIS-FILE -o TARVO.UFG"));
-    line(QStringLiteral("# '#' starts a comment; a switch, task or entry value not given is written as 0."));
-    line(QStringLiteral("# zorvik-setup --help explains every line."));
+    line(QStringLiteral("# Настройки на урок за Zorvik. Конфигурационният файл се прави от тях с"));
+    line(QStringLiteral("#   zorvik-setup write ТОЗИ-ФАЙЛ -o TARVO.UFG"));
+    line(QStringLiteral("# „#“ започва коментар; превключвател, задача или точка, която не е дадена, е 0."));
+    line(QStringLiteral("# zorvik-setup --help обяснява всеки ред."));
     const std::vector<QString> unread = unreadFields(file);
     const std::vector<QString> found = problems(s);
     if (!unread.empty() || !found.empty())
         line(QStringLiteral("#"));
     for (const QString &field : unread)
-        line(QStringLiteral(
-                 "# Note: the file holds data in %1, which these settings do not carry; writing them "
-                 "gives 0 there.")
+        line(QStringLiteral("# Бележка: файлът има данни в %1, които тези настройки не носят; при запис там "
+                            "ще има 0.")
                  .arg(field));
     for (const QString &problem : found)
-        line(QStringLiteral("# Note: %1; zorvik-setup will not write these settings until it is corrected.")
+        line(QStringLiteral("# Бележка: %1; zorvik-setup няма да запише тези настройки, докато това не се "
+                            "поправи.")
                  .arg(problem));
     line();
-    line(QStringLiteral("# The lesson this file is for, letter case included (at most 15 characters)."));
+    line(QStringLiteral("# Урокът, за който е файлът, с главните и малките букви (до 15 знака)."));
     line(QStringLiteral("lesson %1").arg(identifierText(s.lesson)));
-    line(QStringLiteral("# The version and its date, shown in the lesson window's caption."));
+    line(QStringLiteral("# Версията и датата ѝ, показани в заглавието на прозореца на урока."));
     line(QStringLiteral("version %1").arg(versionText(s.version)));
     line(QStringLiteral("date %1").arg(s.date));
     line();
-    line(QStringLiteral(
-        "# Task labels kept (the later ones are dropped), and how many of them the task list"));
-    line(QStringLiteral("# offers at the start (the rest come with \"Допълнително\")."));
+    line(QStringLiteral("# Колко от задачите на урока остават (следващите отпадат) и колко от тях"));
+    line(QStringLiteral("# предлага списъкът в началото (останалите идват с „Допълнително“)."));
     line(QStringLiteral("tasks-kept %1").arg(s.tasksKept));
     line(QStringLiteral("tasks-offered %1").arg(s.tasksOffered));
     line();
-    line(QStringLiteral(
-        "# Switches: 1 allows the feature, 0 withholds it (an odd number above 0 counts as 1)."));
+    line(QStringLiteral("# Превключватели: 1 разрешава, 0 забранява (нечетно число над 0 се брои за 1)."));
     for (int k = 1; k <= kValues; ++k) {
         out += u"switch ";
         appendNumber(out, k, 2);
@@ -752,11 +751,10 @@ QString printSettings(const QByteArray &file) {
     const int tasks = qMax(qBound(0, s.tasksKept, kValues),
                            qMax(lastNonZero(s.levels), qMax(lastNonZero(s.hints), lastNonZero(s.limits))));
     line();
-    line(QStringLiteral(
-        "# Per task: its level (1, 2 or 3; the last digit counts), the hint time and the time limit"));
-    line(QStringLiteral(
-        "# in seconds. The task clock multiplies both times by 10 for a level-2 task and by 1000"));
-    line(QStringLiteral("# for a level-3 task; with a limit of 0 the task's time is over at once."));
+    line(QStringLiteral("# За всяка задача: нивото ѝ (1, 2 или 3; важи последната цифра), времето до"));
+    line(QStringLiteral("# подсказката и времето за решаване в секунди. Часовникът умножава двете"));
+    line(QStringLiteral("# времена по 10 за задача от ниво 2 и по 1000 за задача от ниво 3; при"));
+    line(QStringLiteral("# limit 0 времето на задачата свършва веднага."));
     for (int n = 1; n <= tasks; ++n) {
         out += u"task ";
         appendNumber(out, n, 2);
@@ -770,9 +768,8 @@ QString printSettings(const QByteArray &file) {
     }
 
     line();
-    line(QStringLiteral(
-        "# Per plan entry: seconds of viewing per 100 characters of its text; the entry's time is"));
-    line(QStringLiteral("# characters x factor / 100 + 2 seconds."));
+    line(QStringLiteral("# За всяка точка от плана: секунди за разглеждане на 100 знака от текста ѝ;"));
+    line(QStringLiteral("# времето на точката е знаци x factor / 100 + 2 секунди."));
     for (int n = 1; n <= lastNonZero(s.factors); ++n) {
         out += u"entry ";
         appendNumber(out, n, 2);
@@ -788,56 +785,53 @@ QString settingsHelp() {
     for (int k = 1; k <= kValues; ++k)
         switches += QStringLiteral("    %1  %2\n").arg(k, 2).arg(switchMeaning(k));
     return QStringLiteral(
-               "Settings file: plain UTF-8 text, one setting per line (a line ends in LF, CR LF or CR). '#' "
-               "starts\n"
-               "a comment (outside quotes); blank lines are ignored. Numbers are whole decimal numbers.\n"
-               "lesson, version, date, tasks-kept and tasks-offered must be given; a switch, task or entry "
-               "value not\n"
-               "given is written as 0. Each setting may be given once.\n"
+               "Файлът с настройки е обикновен текст в UTF-8, по една настройка на ред (редът свършва с LF,\n"
+               "CR LF или CR). „#“ започва коментар (извън кавички); празните редове не се четат. Числата са\n"
+               "цели десетични числа. lesson, version, date, tasks-kept и tasks-offered са задължителни;\n"
+               "превключвател, задача или точка, която не е дадена, се записва като 0. Всяка настройка се\n"
+               "дава само веднъж.\n"
                "\n"
-               "  lesson IDENTIFIER      the lesson the file is for, exactly as the lesson names itself, "
-               "letter\n"
-               "                         case included (TARVO for the sample lesson); at most 15 printable\n"
-               "                         characters of Windows-1251 (Latin and Cyrillic letters, digits,\n"
-               "                         punctuation). Quote it (\"...\") when it holds blanks or '#';\n"
-               "                         inside quotes \\\" is a quote, \\\\ a backslash and \\xHH the "
-               "character of\n"
-               "                         code HH.\n"
-               "  version V              the version shown in the caption, with at most two decimals: 0.96\n"
-               "  date D                 a whole number shown in the caption after the version: 20091028\n"
-               "  tasks-kept N           task labels kept; the later ones are dropped (0 or more)\n"
-               "  tasks-offered N        tasks offered in the task list at the start, at most tasks-kept and "
-               "at\n"
-               "                         most the number of tasks the lesson has; the others are added with\n"
-               "                         \"Допълнително\"\n"
-               "  switch K V             switch K (1..40): 1 allows the feature, 0 withholds it; any odd "
-               "number\n"
-               "                         above 0 counts as 1\n"
-               "  task N level L hint H limit T\n"
-               "                         task N (1..40): its level (the last decimal digit counts: 1, 2 or "
-               "3),\n"
-               "                         the time after which its hint is shown and its time limit, in "
-               "seconds.\n"
-               "                         The clock multiplies both times by 10 for a level-2 task and by "
-               "1000\n"
-               "                         for a level-3 task. Any of the three may be left out.\n"
-               "  entry N factor F       plan entry N (1..40): seconds of viewing per 100 characters of its\n"
-               "                         text; its viewing time is characters x F / 100 + 2 seconds\n"
+               "  lesson ИДЕНТИФИКАТОР   урокът, за който е файлът, точно както урокът се нарича, със\n"
+               "                         същите главни и малки букви (TARVO за урока в програмата); до 15\n"
+               "                         печатими знака от Windows-1251 (латински и кирилски букви, цифри,\n"
+               "                         препинателни знаци). Оградете го в кавички (\"...\"), ако има\n"
+               "                         интервал или „#“; в кавичките \\\" е кавичка, \\\\ е обратна\n"
+               "                         наклонена черта, а \\xHH е знакът с шестнадесетичен код HH.\n"
+               "  version ЧИСЛО          версията в заглавието на прозореца, до два знака след точката: 0.96\n"
+               "  date ЧИСЛО             цяло число, показано в заглавието след версията: 20091028\n"
+               "  tasks-kept ЧИСЛО       колко от задачите на урока остават в урока, като се брои от първата;\n"
+               "                         следващите отпадат изцяло (0 или повече)\n"
+               "  tasks-offered ЧИСЛО    колко от оставените задачи предлага списъкът със задачи в\n"
+               "                         началото (най-много tasks-kept); останалите ученикът добавя с\n"
+               "                         менюто „Допълнително“\n"
+               "  switch НОМЕР СТОЙНОСТ  превключвател НОМЕР (1..40): 1 разрешава възможността, 0 я\n"
+               "                         забранява; всяко нечетно число над 0 се брои за 1\n"
+               "  task НОМЕР level СТОЙНОСТ hint СТОЙНОСТ limit СТОЙНОСТ\n"
+               "                         задача НОМЕР (1..40): нивото ѝ (важи последната цифра: 1, 2 или\n"
+               "                         3), времето до подсказката и времето за решаване в секунди.\n"
+               "                         Часовникът умножава двете времена по 10 за задача от ниво 2 и по\n"
+               "                         1000 за задача от ниво 3. Всяко от трите може да липсва.\n"
+               "  entry НОМЕР factor СТОЙНОСТ\n"
+               "                         точка НОМЕР от плана (1..40): секунди за разглеждане на 100 знака\n"
+               "                         от текста ѝ; времето ѝ е знаци x СТОЙНОСТ / 100 + 2 секунди\n"
                "\n"
-               "Switch values, levels, times and factors are 16-bit numbers (-32768..32767); the version "
-               "times\n"
-               "100, the date and the task counts are 32-bit numbers.\n"
+               "Пример за tasks-kept и tasks-offered. Нека урокът има 25 задачи. С\n"
+               "    tasks-kept 12\n"
+               "    tasks-offered 10\n"
+               "в урока остават задачи 1..12, а 13..25 не се виждат в този час. Списъкът със задачи\n"
+               "предлага задачи 1..10; менюто „Допълнително“ е надписано „+ 2 задачи“ и добавя другите две,\n"
+               "11 и 12. С tasks-offered 12 списъкът предлага и дванадесетте от началото.\n"
                "\n"
-               "The switches:\n%1"
+               "Стойностите на превключвателите, нивата, времената и коефициентите са 16-битови числа\n"
+               "(-32768..32767); версията по 100, датата и броят на задачите са 32-битови числа.\n"
                "\n"
-               "The information entries (menu \"Информация за урока\"): 1 Допълнителен материал, 2 "
-               "Използвана\n"
-               "литература & Internet site, 3 Държавни образователни изисквания, 4 Продължителност на "
-               "урока,\n"
+               "Превключвателите:\n%1"
+               "\n"
+               "Информацията за урока (меню „Информация за урока“): 1 Допълнителен материал, 2 Използвана\n"
+               "литература & Internet site, 3 Държавни образователни изисквания, 4 Продължителност на урока,\n"
                "5 Цел на урока, 6 Междупредметни връзки, 7 Вътрешно предметни връзки, 8 Необходими пособия,\n"
-               "9 Ход на урока. A switch that names two entries withholds both when off; an entry is open "
-               "only\n"
-               "when every switch that names it is on and it has a text.\n")
+               "9 Ход на урока. Превключвател, който назовава две точки, ги забранява и двете, когато е 0;\n"
+               "една точка е достъпна само когато всеки превключвател, който я назовава, е 1 и тя има текст.\n")
         .arg(switches);
 }
 

@@ -1,0 +1,66 @@
+// One start-up of the player, for the lesson start-up benchmark: the lesson read and checked (from a folder,
+// or the compiled-in one for "-"), the lesson window's whole start-up, the window shown. It prints the
+// nanoseconds from its start to the shown window and its peak resident memory in KiB, then ends.
+// `--show-every-picture` then decodes every picture of the lesson, as if each had been shown: the
+// reference for the memory that pictures not shown must not cost.
+#include "content/lesson_data.h"
+#include "startup/Run.h"
+#include "ui/clock.h"
+#include "ui/message.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+// The run is started in a folder with the lesson's configuration; a message would only be answered.
+class Answering final : public ui::Asker {
+public:
+    bool ask(const ui::Message &) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QElapsedTimer clock;
+    clock.start();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lesson_start_probe FOLDER|- [--show-every-picture]\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    ui::Clock::setManual(true);
+    std::shared_ptr<const content::LessonData> lesson;
+    if (std::strcmp(argv[1], "-") == 0) {
+        lesson = content::LessonData::sample();
+    } else {
+        content::Problems problems;
+        lesson = content::LessonData::loadFolder(argv[1], &problems);
+        if (!lesson) {
+            const QByteArray report = problems.report(argv[1]);
+            std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
+            return 2;
+        }
+    }
+    Answering asker;
+    Run run({QDir(QStringLiteral(".")), &asker, nullptr, ui::NumberLocale::system(), lesson});
+    run.start();
+    QApplication::processEvents();
+    const qint64 elapsed = clock.nsecsElapsed();
+    if (argc > 2 && std::strcmp(argv[2], "--show-every-picture") == 0) {
+        const QMap<int, content::PictureSpec> pictures = lesson->pictures(QStringLiteral("Grafika_G"));
+        for (const content::PictureSpec &p : pictures)
+            if (!p.image.isEmpty())
+                (void)lesson->image(p.image);
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%lld %ld\n", static_cast<long long>(elapsed), usage.ru_maxrss);
+    run.end();
+    return 0;
+}

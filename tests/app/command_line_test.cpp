@@ -1,0 +1,126 @@
+// The player's command line: the parser, and the program answering it before any window.
+#include "app/command_line.h"
+#include "lesson_writer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = app::CommandLine::Action;
+
+TEST(CommandLine, ReadsItsOptionsAndRefusesTheRest) {
+    const struct {
+        QByteArrayList args;
+        Action action;
+        QByteArray folder;
+        const char *error; // a part of the reason for a refusal
+    } cases[] = {
+        {{}, Action::Play, "", ""},
+        {{"--lesson", "урок"}, Action::Play, "урок", ""},
+        {{"--lesson=урок"}, Action::Play, "урок", ""},
+        {{"--lesson", "\xD3\xF0\xEE\xEA"},
+         Action::Play,
+         "\xD3\xF0\xEE\xEA",
+         ""}, // a Windows-1251 name, as bytes
+        {{"--help"}, Action::Help, "", ""},
+        {{"-h"}, Action::Help, "", ""},
+        {{"--version"}, Action::Version, "", ""},
+        {{"--lesson", "урок", "--help"}, Action::Help, "урок", ""},
+        {{"--lesson"}, Action::Refuse, "", "--lesson иска стойност"},
+        {{"--lesson="}, Action::Refuse, "", "празно име"},
+        {{"--lesson", "a", "--lesson", "b"}, Action::Refuse, "a", "--lesson е дадена два пъти"},
+        {{"--lessons", "a"}, Action::Refuse, "", "непозната опция „--lessons“"},
+        {{"-platform", "offscreen"}, Action::Refuse, "", "непозната опция „-platform“"},
+        {{"урок"}, Action::Refuse, "", "неочакван аргумент „урок“ (папка с урок се дава с --lesson ПАПКА)"},
+        {{"--version=2"}, Action::Refuse, "", "--version не приема стойност"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const app::CommandLine line = app::parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << line.error.toStdString();
+        EXPECT_EQ(line.lessonFolder, c.folder);
+        EXPECT_TRUE(line.error.contains(QString::fromUtf8(c.error))) << line.error.toStdString();
+    }
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// A program of the build run with these arguments and no display at all: what needs no window must not
+// need one.
+Outcome runProgram(const char *program, const QStringList &args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZORVIK_BINARY_DIR "/") + QLatin1String(program), args);
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
+    const Outcome help = runProgram("zorvik", {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, app::helpText().toUtf8());
+    EXPECT_TRUE(help.out.startsWith("Употреба: zorvik [--lesson ПАПКА]\n"));
+    EXPECT_EQ(help.err, QByteArray());
+    const Outcome version = runProgram("zorvik", {QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("zorvik 1.0.0: плейър на електронен урок\n"));
+    const Outcome wrong = runProgram("zorvik", {QStringLiteral("--lessons"), QStringLiteral("x")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, QByteArray("zorvik: непозната опция „--lessons“\nВижте zorvik --help.\n"));
+    EXPECT_EQ(wrong.out, QByteArray());
+}
+
+// zorvik --lesson refuses a folder that zorvik-setup check refuses, with the same lines, before it looks
+// for a display; check accepts the mended folder with its one-line summary.
+TEST(CommandLine, TheLessonFolderIsRefusedWithTheReasonsCheckGives) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("malak"));
+    testing_support::LessonShape shape;
+    shape.entries = 2, shape.tasks = 2, shape.terms = 2, shape.pictures = 1;
+    shape.identifier = QStringLiteral("MALAK");
+    testing_support::writeLesson(folder, shape);
+    QFile::rename(folder + QStringLiteral("/texts/Glos/02.txt"),
+                  folder + QStringLiteral("/texts/Glos/2.txt"));
+    testing_support::writeLessonFile(folder, QStringLiteral("images/G001.jpg"), "not a picture");
+
+    const Outcome checked = runProgram("zorvik-setup", {QStringLiteral("check"), folder});
+    const QByteArray f = QFile::encodeName(folder);
+    const QByteArray expected = f +
+                                "/texts/Glos/2.txt: името трябва да е номерът на елемента с поне две цифри и "
+                                ".txt (например 07.txt), от 00 до 999\n" +
+                                f +
+                                "/texts/Glos/02.txt: файлът липсва: текстът на термин 2 (всеки елемент от 00 "
+                                "до 02 има свой файл)\n" +
+                                f +
+                                "/pictures.tsv:3: images/G001.jpg: не е изображение JPEG или BMP\n"
+                                "Общо 3 грешки.\n";
+    EXPECT_EQ(checked.exitCode, 2);
+    EXPECT_EQ(checked.err, expected);
+    EXPECT_EQ(checked.out, QByteArray());
+    const Outcome played = runProgram("zorvik", {QStringLiteral("--lesson"), folder});
+    EXPECT_EQ(played.exitCode, 2);
+    EXPECT_EQ(played.err, expected);
+
+    QFile::rename(folder + QStringLiteral("/texts/Glos/2.txt"),
+                  folder + QStringLiteral("/texts/Glos/02.txt"));
+    QFile::remove(folder + QStringLiteral("/images/G001.jpg"));
+    QFile::copy(QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/tarvo/images/G15.bmp"),
+                folder + QStringLiteral("/images/G001.jpg")); // a BMP under a .jpg name: its bytes decide
+    const Outcome mended = runProgram("zorvik-setup", {QStringLiteral("check"), folder});
+    EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
+    EXPECT_EQ(mended.out,
+              QByteArray("Урокът MALAK е наред: 2 точки от плана, 2 термина, 2 задачи, 1 картина.\n"));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The help window as the student and the teacher reach it: F1 or the menu entry "Помощ" of either working
+// window, real keys and clicks.
+#include "fixtures.h"
+#include "help/help_window.h"
+#include "lesson/Zorvik.h"
+#include "lesson_fixture.h"
+#include "tasks/Zorvik_n.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The help window, when one has been made.
+help::HelpWindow *helpWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<help::HelpWindow *>(w))
+            return h;
+    return nullptr;
+}
+
+void activate(QWidget &window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+}
+
+class Help : public testing_support::LessonTest {
+protected:
+    void SetUp() override {
+        Zorvik &z = startWith({{16, 1}}); // "Задачи/Речник" open at once
+        activate(z);
+        ASSERT_EQ(helpWindow(), nullptr) << "nothing of the help is made at the start";
+    }
+};
+
+TEST_F(Help, F1OpensItFromTheLessonWindowAndEscapeClosesIt) {
+    Zorvik &z = lesson();
+    QTest::keyClick(z.shownPlan(), Qt::Key_F1);
+    help::HelpWindow *h = helpWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    const QString text = h->browser()->toPlainText();
+    for (const char *words : {"За ученика", "Клавиатурата", "За учителя", "zorvik-setup write", "~/Zorvik",
+                              "ZORVIK_FOLDER", "zorvik-setup gather"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    EXPECT_TRUE(text.contains(QDir(f.path(QString())).absolutePath())) << "names the folder the run works in";
+
+    QTest::keyClick(h->browser(), Qt::Key_Escape);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_TRUE(z.isVisible()) << "the lesson goes on";
+}
+
+// "Помощ" is the last entry of both menu bars; clicked, or F1 in the tasks window, it shows the same window.
+TEST_F(Help, TheMenuEntryAndF1OpenItFromTheTasksWindow) {
+    Zorvik &z = lesson();
+    EXPECT_EQ(z.menus()->actions().last(), z.helpEntry);
+    QTest::mouseClick(z.menus(), Qt::LeftButton, {}, z.menus()->actionGeometry(z.helpEntry).center());
+    help::HelpWindow *h = helpWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    h->close();
+
+    z.mnu_Wyprosi->trigger();
+    Zorvik_n &n = f.run().zorvik_n();
+    activate(n);
+    EXPECT_EQ(n.menus()->actions().last(), n.helpEntry);
+    EXPECT_EQ(n.helpEntry->text(), QStringLiteral("Помощ"));
+    QTest::keyClick(n.Text_Un[0], Qt::Key_F1);
+    EXPECT_EQ(helpWindow(), h) << "made once";
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_TRUE(n.Text_Un[0]->toPlainText().isEmpty()) << "F1 types nothing into the answer";
+    h->close();
+    QTest::mouseClick(n.menus(), Qt::LeftButton, {}, n.menus()->actionGeometry(n.helpEntry).center());
+    EXPECT_TRUE(h->isVisible());
+}
+
+} // namespace
