@@ -1,6 +1,7 @@
 // A screen reader names every control of every window, in Bulgarian.
 #include "appearance/Cwiat.h"
 #include "content/Zorvik_Gra.h"
+#include "help/help_window.h"
 #include "tasks_fixture.h"
 
 #include <QAccessible>
@@ -35,7 +36,8 @@ TEST_F(Accessible, EveryControlOfEveryWindowHasANameAndADescriptionInBulgarian) 
                                                           {"sheet", &run.zorvik_Zad()},
                                                           {"overview", &run.zorvik_Glos()},
                                                           {"viewer", &run.zorvik_Gra()},
-                                                          {"colour dialog", &run.cwiat()}};
+                                                          {"colour dialog", &run.cwiat()},
+                                                          {"help", &run.help()}};
     const QRegularExpression bulgarian(QStringLiteral("[А-Яа-я]"));
     int walked = 0;
     for (const auto &[what, window] : windows) {
