@@ -66,6 +66,26 @@ TEST_F(Keyboard, TabVisitsEveryListAndFieldOfTheWorkingWindowsAsTheEyeReads) {
     EXPECT_EQ(focusedName(), QStringLiteral("Text_Un(1)")) << "Shift+Tab goes back";
 }
 
+// In the colour dialog Tab reaches the sliders, the chosen element's option (the arrows choose another),
+// both lists and the sample; in the sheet and the overview, their two controls.
+TEST_F(Keyboard, TabVisitsEveryControlOfTheSecondaryWindows) {
+    config.switchValue(7, 1).switchValue(24, 1);
+    Zorvik &z = lessonShown();
+    z.mnu_Cwqt->trigger();
+    Cwiat &dialog = f.run().cwiat();
+    activate(dialog);
+    EXPECT_EQ(tabCycle(), QStringList({"Slider1(0)", "Slider1(1)", "Slider1(2)", "Option1(0)", "List_font(0)",
+                                       "List_font(1)", "Text_Cv(0)"}));
+    dialog.Option1[0]->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(dialog.Current_Element, 1) << "the arrow chose the next element";
+    press(Qt::Key_Escape);
+
+    z.mnu_Fokus->trigger();
+    activate(f.run().zorvik_Zad());
+    EXPECT_EQ(tabCycle(), QStringList({"List_font", "Obsho_Pole"}));
+}
+
 TEST_F(Keyboard, TabLeavesTheAnswerBoxWithoutTypingIntoIt) {
     Zorvik_n &n = openShown();
     for (int i = 0; i < 4; ++i)
