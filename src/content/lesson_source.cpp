@@ -172,7 +172,8 @@ private:
     // The real path of a path of the lesson: 0, kOutsideCode when it leads outside the folder, or the
     // system's error number.
     int resolve(const QString &path, QByteArray *real) const {
-        const QByteArray full = path.isEmpty() ? m_path : m_path + '/' + path.toUtf8();
+        // From the folder's real path: a later change of the current folder changes nothing.
+        const QByteArray full = path.isEmpty() ? m_real : m_inside + path.toUtf8();
         char *resolved = ::realpath(full.constData(), nullptr);
         if (!resolved)
             return errno == ENOTDIR ? ENOENT : errno;

@@ -20,6 +20,7 @@
 #include "ui/zoom.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace {
 
@@ -135,6 +136,7 @@ Zorvik::Zorvik(Run &run)
     setHomeControl(m_plan);
 
     Timer1 = new ui::Clock(this, [this] { Timer1_Timer(); });
+    answerKeeper = new lesson::AnswerKeeper(m_run, this);
     Timer1->setEnabled(true);
 
     Izhod = ui::addEntry(menus(), QStringLiteral("Изход"));
@@ -203,11 +205,19 @@ void Zorvik::Form_Load() {
     Zorvik_Dis &dis = m_run.zorvik_Dis();
     Plan_Points = int16_t(dis.Plan_Zorvik[0].count() - 1);
     Initial_Layout(); // the first use of the tasks window: its load runs here
+    // An earlier run that ended without "Изход" leaves its record first; this run starts clean.
+    const QString recovered = lesson::recoverKeptAnswers(m_run);
+    if (!recovered.isEmpty())
+        std::fputs((recovered + QLatin1Char('\n')).toUtf8().constData(), stderr);
     startup::Load_Config(m_run);
     m_run.zorvik_n().Check_Save_Switch();
-    const uint8_t drive = m_run.Current_Drive_Type();
-    if (drive < 1 || drive > 2)
+    // Any folder the student can write keeps the student's files, whatever its drive.
+    m_writeRefusal = m_run.whyNotWritable();
+    if (m_writeRefusal)
         m_run.zorvik_n().zap_resheshenie->setEnabled(false);
+    answerKeeper->setActive(Config_Switch(12) >= 1 && !m_writeRefusal);
+    connect(m_run.zorvik_n().Text_Un[0], &QPlainTextEdit::textChanged, answerKeeper,
+            &lesson::AnswerKeeper::changed, Qt::UniqueConnection);
     startup::Apply_Access_Rights(m_run);
 
     const ui::Items &viewing = *m_run.zorvik_Glos().Wremena[2];
@@ -502,21 +512,26 @@ void Zorvik::Izhod_Click() {
 bool Zorvik::Write_Answers_Record() {
     if (Config_Switch(12) < 1)
         return true;
-    const uint8_t a = m_run.Current_Drive_Type(), b = m_run.Current_Drive_Type();
-    if (a < 1 || b > 2)
-        return true; // not a drive for the teacher's files
     const QString name = lesson::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
         lesson::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
-    ui::FileError error;
-    if (ui::replaceFile(m_run.folder(), name, text, &error))
-        return true;
-    // The answers would be lost without a word: the student hears why and decides.
+    std::optional<ui::FileError> error = m_run.whyNotWritable();
+    if (!error) {
+        ui::FileError failed;
+        if (ui::replaceFile(m_run.folder(), name, text, &failed)) {
+            answerKeeper->discard();
+            return true;
+        }
+        error = failed;
+    }
+    // The answers would be lost without a word: the student hears why and decides. What is kept on disk
+    // stays for the next start.
+    answerKeeper->keepNow();
     return m_run.asker().ask(
         startup::message(QStringLiteral("Отговорите не могат да бъдат записани във файла %1 (%2).\r\n"
                                         "Ако излезете, въведените отговори ще се загубят.\r\n"
                                         "Желаете ли изход от урока въпреки това?")
-                             .arg(name, ui::inBulgarian(error)),
+                             .arg(name, ui::inBulgarian(*error)),
                          ui::kYesNo | ui::kCritical | ui::kDefaultSecond));
 }
 
@@ -546,6 +561,17 @@ void Zorvik::Picture_Ur_Click() {
 
 void Zorvik::mnu_Wyprosi_Click() {
     Zorvik_n &tasks = m_run.zorvik_n();
+    if (m_writeRefusal && !m_refusalTold) {
+        // Where "Запис" is greyed out, the student learns why, once, before any clock runs.
+        m_refusalTold = true;
+        const QString what =
+            Config_Switch(12) >= 1 ? QStringLiteral("Задачите и отговорите") : QStringLiteral("Задачите");
+        m_run.asker().ask(
+            startup::message(QStringLiteral("%1 не могат да бъдат записани в папката на урока: %2.\r\n"
+                                            "Менюто „Запис“ е изключено.")
+                                 .arg(what, ui::inBulgarian(*m_writeRefusal)),
+                             0));
+    }
     Timer1->setEnabled(false);
     hide();
     tasks.Timer_n->setEnabled(true);

@@ -2,15 +2,18 @@
 // The lesson window: the topic, the plan, the content of the chosen entry, its picture, the time bar and the
 // plan band, and the menus that lead everywhere else.
 #include "appearance/layout.h"
+#include "lesson/answer_keeper.h"
 #include "lesson/band.h"
 #include "ui/clock.h"
 #include "ui/controls.h"
+#include "ui/files.h"
 #include "ui/items.h"
 #include "ui/window.h"
 
 #include <QAction>
 #include <QMenu>
 #include <array>
+#include <optional>
 
 class Run;
 
@@ -52,8 +55,8 @@ public:
 
     // Menus.
     void Izhod_Click();
-    // Writes the answers record when the switches and the drive allow it. True when the lesson may end:
-    // written, not kept in this run, or not writable and the student chose to leave all the same.
+    // Writes the answers record when switch 12 keeps it. True when the lesson may end: written, not kept in
+    // this run, or not writable and the student chose to leave all the same.
     bool Write_Answers_Record();
     void End_Program();
     void mnu_Fokus_Click();
@@ -76,23 +79,24 @@ public:
     ui::ListBox *shownPlan() const { return m_plan; }
     std::array<ui::Shape *, 4> Shape_Lenta{}; // time bar: 0 left, 1 used; plan band: 2 remaining, 3 covered
     ui::Clock *Timer1;
+    lesson::AnswerKeeper *answerKeeper; // the answers kept on disk while the lesson runs
 
     QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
     QMenu *mnu_Sydyrv_plan, *awtor0;
-    QAction *helpEntry; // "Помощ", also F1
+    QAction *helpEntry;                     // "Помощ", also F1
     std::array<QAction *, 10> Sydyrv_pla{}; // lesson information entries 1..9
     std::array<QAction *, 4> awtori{};      // 1 sponsor, 2 author, 3 the program
 
     // Variables of the run.
-    int16_t Plan_Points = 0;                 // number of plan entries
+    int16_t Plan_Points = 0; // number of plan entries
     // Room for the longest plan a lesson may have (content::limits::kPlanEntries).
     std::array<int16_t, 256> Point_Seconds{}; // 0: entry being timed; i: seconds left for entry i
     std::array<uint8_t, 256> Point_Done{};    // 0: entries not completed; i: 1 once entry i is completed
-    int16_t Band_Seconds = 0;                // seconds the time bar stands for
-    int32_t Tick_Count = 0;                  // ticks of Timer1
-    uint8_t Band_Row = 0;                    // layout row of Shape_Lenta(2) after the start-up
-    double Picture_No = 0;                   // number of the picture shown
-    uint8_t Picture_Source = 0;              // 1 Grafika_G, 2 Grafika_W
+    int16_t Band_Seconds = 0;                 // seconds the time bar stands for
+    int32_t Tick_Count = 0;                   // ticks of Timer1
+    uint8_t Band_Row = 0;                     // layout row of Shape_Lenta(2) after the start-up
+    double Picture_No = 0;                    // number of the picture shown
+    uint8_t Picture_Source = 0;               // 1 Grafika_G, 2 Grafika_W
     lesson::BandGeometry Band_Geometry;
     appearance::LayoutTable Layout_Table;
 
@@ -109,7 +113,9 @@ private:
     Run &m_run;
     ui::ListBox *m_plan;
     ui::ItemList m_state, m_codedPlan, m_version;
-    bool m_bandsRunning = false; // the start-up has set the bars up: a resize redraws them
-    double m_zoom = 1;           // of both working windows' texts
-    QSizeF m_laidOut;            // the inner size of the last placing
+    bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them
+    std::optional<ui::FileError> m_writeRefusal; // why nothing can be written in the working folder
+    bool m_refusalTold = false;                  // the student has been told it
+    double m_zoom = 1;                           // of both working windows' texts
+    QSizeF m_laidOut;                            // the inner size of the last placing
 };

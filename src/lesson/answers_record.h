@@ -11,8 +11,12 @@ namespace lesson {
 // (switch 31 on), the second otherwise.
 QString answersRecordName(bool scrambled);
 
-// The record as written: a heading line, then for tasks 1..tasks every answer longer than 5 characters
-// under a line naming its task; Windows-1251, every line ended by CR LF.
+// Whether an answer was typed at all: it holds a character other than blanks and line ends ("15" does; the
+// single blank of a task never answered does not).
+bool holdsAnAnswer(const QString &answer);
+
+// The record as written: a heading line, then for tasks 1..tasks every answer that holds one under a line
+// naming its task; Windows-1251, every line ended by CR LF.
 QByteArray answersRecordText(const ui::Items &answers, int tasks);
 
 } // namespace lesson

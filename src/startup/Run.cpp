@@ -121,3 +121,7 @@ QString Run::lessonId() {
 uint8_t Run::Current_Drive_Type() const {
     return m_env.drive->driveType(m_env.folder);
 }
+
+std::optional<ui::FileError> Run::whyNotWritable() const {
+    return ui::whyNotWritable(m_env.folder, Current_Drive_Type());
+}

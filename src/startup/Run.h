@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class Zorvik;
 class Zorvik_n;
@@ -63,6 +64,8 @@ public:
     const QDir &folder() const { return m_env.folder; }
     ui::Asker &asker() { return *m_env.asker; }
     uint8_t Current_Drive_Type() const; // the working folder's drive
+    // Why the player cannot write its files in the working folder now; nothing when it can.
+    std::optional<ui::FileError> whyNotWritable() const;
     const ui::NumberLocale &locale() const { return m_env.locale; }
 
     std::array<ui::ItemList, 3> Otgowori; // run state; element 2 the lesson side's switch list

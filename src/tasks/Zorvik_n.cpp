@@ -17,6 +17,7 @@
 #include "ui/zoom.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -467,6 +468,13 @@ void Zorvik_n::fitToText() {
             ui::move(control, place);
 }
 
+ui::ItemList Zorvik_n::answersNow() const {
+    ui::ItemList answers(m_answers.items());
+    if (selectedTask() >= 1)
+        answers.setItem(selectedTask(), Text_Un[0]->text());
+    return answers;
+}
+
 // ---- Saving a task -------------------------------------------------------------------------------------
 
 void Zorvik_n::mnu_ZapReshen_Click(int index) {
@@ -481,8 +489,28 @@ void Zorvik_n::Task_File_Name() {
 }
 
 void Zorvik_n::Save_Task(int mode) {
+    if (mode == 3 && Text_Un[3]->text().isEmpty()) {
+        // An empty solution box would leave an empty file, over a saved answer perhaps.
+        m_run.asker().ask(startup::message(
+            QStringLiteral("Няма решение на автора за записване (полето с решението е празно).\r\n"
+                           "Файлът %1 не е записан.")
+                .arg(Task_File),
+            0));
+        return;
+    }
     const QByteArray text =
         tasks::taskFileText(mode, Text_Un[2]->text(), Text_Un[0]->text(), Text_Un[3]->text());
+    // A saved file with other content is the student's work: replaced only when the student says so. One
+    // byte more than the new text tells a longer file.
+    ui::FileError readError;
+    const std::optional<QByteArray> saved =
+        ui::readOwnFile(m_run.folder(), Task_File, text.size(), &readError);
+    if (((saved && *saved != text) || readError.number == EFBIG) &&
+        !m_run.asker().ask(startup::message(QStringLiteral("Файлът %1 вече е записан с друг текст.\r\n"
+                                                           "Желаете ли да го замените?")
+                                                .arg(Task_File),
+                                            ui::kYesNo | ui::kDefaultSecond)))
+        return;
     ui::FileError error;
     if (ui::replaceFile(m_run.folder(), Task_File, text, &error))
         return;

@@ -46,6 +46,10 @@ public:
     // their texts' size and of the layout.
     void fitToText();
 
+    // The answers as going back to the lesson now would keep them: the answer box's text under the task
+    // selected (read for the answers record; the working list itself is not changed).
+    ui::ItemList answersNow() const;
+
     // Saving the task on screen.
     void mnu_ZapReshen_Click(int index); // 1 condition + answer, 2 answer, 3 the solution box
     void Task_File_Name();               // Task_File for the selected task
@@ -69,7 +73,7 @@ public:
 
     QAction *mnu_IzhodN, *mnu_Tip_Wid, *mnu_Pylen_Ekran, *mnu_All_zadachi;
     QMenu *zap_resheshenie;
-    QAction *helpEntry; // "Помощ", also F1
+    QAction *helpEntry;                       // "Помощ", also F1
     std::array<QAction *, 4> mnu_ZapReshen{}; // 1 condition + answer, 2 answer only, 3 author's solution
 
     int16_t Current_Task = 1; // task whose condition is shown

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -168,8 +169,21 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 }
 
+namespace {
+// The document's own characters with paragraph and line breaks as "\n". toPlainText() would also turn a
+// non-breaking space into a plain one, and the files keep it (byte 0xA0).
+QString documentText(const QTextDocument &document) {
+    QString s = document.toRawText();
+    for (QChar &c : s)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xFDD0 ||
+            c.unicode() == 0xFDD1)
+            c = QLatin1Char('\n');
+    return s;
+}
+} // namespace
+
 QString TextBox::text() const {
-    QString s = toPlainText();
+    QString s = documentText(*document());
     s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return s;
 }
@@ -178,7 +192,7 @@ void TextBox::setText(const QString &text) {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (s != toPlainText())
+    if (s != documentText(*document()))
         setPlainText(s);
 }
 

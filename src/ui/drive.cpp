@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -129,6 +132,16 @@ uint8_t SystemDriveProbe::driveType(const QDir &folder) const {
     if (!table)
         return kDriveUnknown;
     return driveTypeFromMountInfo(*table, {::major(st.st_dev), ::minor(st.st_dev)}, real, sysRemovable);
+}
+
+std::optional<FileError> whyNotWritable(const QDir &folder, uint8_t driveType) {
+    if (driveType == kDriveOptical)
+        return FileError{EROFS, QStringLiteral("an optical disc")};
+    // The effective user, as the writes themselves will be judged; a read-only mount refuses even root.
+    const QByteArray path = QFile::encodeName(folder.path());
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return FileError{errno, qt_error_string(errno)};
+    return std::nullopt;
 }
 
 } // namespace ui

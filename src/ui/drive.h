@@ -1,6 +1,7 @@
 #pragma once
-// Drive services: what kind of drive holds a folder. The program only trusts removable (1) and fixed (2)
-// drives with the files it writes.
+// Drive services: what kind of drive holds a folder, and whether the player can write its files there.
+#include "ui/files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <cstdint>
@@ -55,5 +56,10 @@ public:
 private:
     uint8_t m_type;
 };
+
+// Why the player cannot write its files in the folder; nothing when it can. An optical disc is read-only
+// whatever its mount says; on every other drive, of a known type or not (a network share, a RAM disk, an
+// encrypted or FUSE folder), the folder itself is asked: a read-only mount, no permission to write.
+std::optional<FileError> whyNotWritable(const QDir &folder, uint8_t driveType);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,7 +111,36 @@ bool failWithErrno(FileError *error) {
 
 } // namespace
 
+namespace {
+// The working folder's path when "." was last taken as it; empty before.
+QByteArray &workingFolderPath() {
+    static QByteArray path;
+    return path;
+}
+
+// A folder removed while the program runs stays "." for it, without a name: nothing can be created in it.
+// When a folder stands at its remembered path again, that one is entered.
+void reenterWorkingFolder() {
+    const QByteArray &path = workingFolderPath();
+    struct stat here {};
+    if (path.isEmpty() || (::stat(".", &here) == 0 && here.st_nlink > 0))
+        return;
+    if (::chdir(path.constData()) != 0)
+        return; // still no folder there: the write reports it
+}
+
+QByteArray ownPath(const QDir &folder, const QString &name) {
+    if (folder.path() == QLatin1String("."))
+        reenterWorkingFolder();
+    return nativePath(folder, name);
+}
+} // namespace
+
 QDir currentFolder() {
+    if (char *cwd = ::getcwd(nullptr, 0)) {
+        workingFolderPath() = QByteArray(cwd);
+        std::free(cwd);
+    }
     return QDir(QStringLiteral("."));
 }
 
@@ -158,12 +188,81 @@ std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QS
     return bytes;
 }
 
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error) {
-    return replaceFileAt(nativePath(folder, name), bytes, error);
+std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
+                                      FileError *error) {
+    int fd;
+    do
+        fd = ::open(ownPath(folder, name).constData(),
+                    O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    Descriptor file(fd);
+    if (!file.valid()) {
+        // O_NOFOLLOW refuses a link with ELOOP, which would read as a loop of links.
+        fail(error, qt_error_string(errno), errno == ELOOP ? EEXIST : errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        failWithErrno(error);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(error, notRegular(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (!readUpTo(file.get(), maxBytes + 1, &bytes)) {
+        failWithErrno(error);
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        fail(error, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes), EFBIG);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error) {
-    return replaceFileAt(nativePath(folder, name), bytes, error);
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error, int mode) {
+    FileError why;
+    const bool replaced = replaceFile(folder, name, bytes, &why, mode);
+    if (!replaced && error)
+        *error = why.reason;
+    return replaced;
+}
+
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
+                 int mode) {
+    return replaceFileAt(ownPath(folder, name), bytes, error, AtALink::Replace, mode);
+}
+
+bool removeOwnFile(const QDir &folder, const QString &name) {
+    return ::unlink(ownPath(folder, name).constData()) == 0 || errno == ENOENT;
+}
+
+int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QString &name)> &ours) {
+    const QByteArray path = QFile::encodeName(folder.path());
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        // "." + name + "." + six letters or digits, as mkostemp fills them in.
+        const QByteArray n(entry->d_name);
+        if (n.size() < 9 || n[0] != '.' || n[n.size() - 7] != '.')
+            continue;
+        bool random = true;
+        for (qsizetype i = n.size() - 6; i < n.size(); ++i)
+            random = random && ((n[i] >= '0' && n[i] <= '9') || (n[i] >= 'A' && n[i] <= 'Z') ||
+                                (n[i] >= 'a' && n[i] <= 'z'));
+        if (!random || !ours(QFile::decodeName(n.mid(1, n.size() - 8))))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error) {
@@ -192,38 +291,86 @@ QString inBulgarian(const FileError &error) {
         return QStringLiteral("на мястото на файла има нещо, което не е обикновен файл");
     case EIO:
         return QStringLiteral("дискът не може да запише данните");
+    case ENOENT:
+        return QStringLiteral("папката на урока вече не съществува: изтрита е или е преместена");
+    case ENOTDIR:
+        return QStringLiteral("част от пътя до файла не е папка");
+    case ELOOP:
+        return QStringLiteral("пътят до файла минава през връзки, които водят една към друга");
+    case ENAMETOOLONG:
+        return QStringLiteral("името на файла или пътят до него е твърде дълъг");
+    case EINVAL:
+        return QStringLiteral("дискът не приема такова име на файл");
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("файлът е зает от друга програма");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("отворени са твърде много файлове");
+    case ENOMEM:
+        return QStringLiteral("няма достатъчно памет");
+    case EMLINK:
+    case ENOSR:
+        return QStringLiteral("папката не може да побере повече файлове");
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENOLINK:
+    case ECOMM:
+    case EREMOTEIO:
+        return QStringLiteral("връзката с мрежовата папка е прекъсната");
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return QStringLiteral("дискът не е достъпен (изваден или изключен)");
+    case EXDEV:
+        return QStringLiteral("файлът не може да бъде преместен на друг диск");
+    case EAGAIN:
+    case EINTR:
+        return QStringLiteral("записът беше прекъснат; опитайте отново");
     default:
-        return QStringLiteral("грешка при запис: ") + error.reason; // the system's own words
+        return QStringLiteral("системна грешка номер %1").arg(error.number);
     }
 }
 
-bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error) {
+bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error, AtALink link,
+                   int mode) {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file name given"), ENOENT);
     if (path.endsWith('/'))
         return fail(error, QStringLiteral("the name ends in '/', so it names a folder, not a file"), EISDIR);
 
-    // What stands at the path now: nothing, or a regular file, directly or through links.
+    // What stands at the path now: nothing, a regular file, or a link (followed to a regular file, or to be
+    // replaced itself).
     QByteArray target = path;
     struct stat old {};
     bool exists = false;
-    struct stat link {};
-    if (::lstat(path.constData(), &link) == 0) {
-        if (::stat(path.constData(), &old) != 0) {
+    struct stat at {};
+    if (::lstat(path.constData(), &at) == 0) {
+        if (S_ISLNK(at.st_mode) && link == AtALink::Replace) {
+            // The link goes; what it points to is neither asked nor touched.
+        } else if (::stat(path.constData(), &old) != 0) {
             if (errno == ENOENT)
                 return fail(error, QStringLiteral("it is a symbolic link to a file that does not exist"),
                             ENOENT);
             return failWithErrno(error);
-        }
-        if (!S_ISREG(old.st_mode))
+        } else if (!S_ISREG(old.st_mode)) {
             return fail(error, notRegular(old.st_mode), S_ISDIR(old.st_mode) ? EISDIR : EEXIST);
-        exists = true;
-        if (S_ISLNK(link.st_mode)) {
-            char *resolved = ::realpath(path.constData(), nullptr);
-            if (!resolved)
-                return failWithErrno(error);
-            target = QByteArray(resolved);
-            std::free(resolved);
+        } else {
+            exists = true;
+            if (S_ISLNK(at.st_mode)) {
+                char *resolved = ::realpath(path.constData(), nullptr);
+                if (!resolved)
+                    return failWithErrno(error);
+                target = QByteArray(resolved);
+                std::free(resolved);
+            }
         }
     } else if (errno != ENOENT) {
         return failWithErrno(error);
@@ -240,14 +387,20 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
     bool written = false;
     int reason = 0;
     {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
         // The owner is kept where the system allows it (a privileged user); the content matters more.
         const bool ownerKept = !exists || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
         Q_UNUSED(ownerKept);
-        const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
-        written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                  fd.close() && ::rename(temporary.constData(), target.constData()) == 0;
+        mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : old.st_mode & 07777;
+        if (mode < 0 && !exists) {
+            // The umask can only be read by setting it: done only here, never for a given mode, so that a
+            // write on another thread with its own mode never sees it changed.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            permissions = 0666 & ~mask;
+        }
+        written = ::fchmod(fd.get(), permissions) == 0 && writeAll(fd.get(), bytes) &&
+                  ::fsync(fd.get()) == 0 && fd.close() &&
+                  ::rename(temporary.constData(), target.constData()) == 0;
         reason = errno;
     }
     if (!written) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -19,22 +20,41 @@ struct FileError {
     int number = 0;
     QString reason;
 };
-// The reason as the lesson's messages give it to the student: in Bulgarian, with the system's own words
-// only for a reason it has no sentence for.
+// The reason as the lesson's messages give it to the student: always in Bulgarian, by the error's number (a
+// number it has no sentence for is given as a number).
 QString inBulgarian(const FileError &error);
 
 // The current folder as the program addresses it: ".", so that a file is "./TARVO.UFG" and no absolute path
-// is ever spelt out.
+// is ever spelt out. Its path is remembered as bytes, so that a folder removed and made again at the same
+// path while the program runs is found again (`replaceFile`).
 QDir currentFolder();
 
 bool fileExists(const QDir &folder, const QString &name);   // a regular file (or a link to one)
 qint64 fileLength(const QDir &folder, const QString &name); // -1 when it cannot be asked
 // The whole regular file, or nothing when it cannot be opened or read whole.
 std::optional<QByteArray> readFile(const QDir &folder, const QString &name);
-// Replaces the file atomically with `bytes`: writes a new file beside it, flushes it to the disk, and only
-// when all of that succeeded puts it in the old one's place (`replaceFileAt`).
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error);
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error);
+
+// The player's own files (task files, the answers record, the kept answers) in the working folder. They
+// always land there as regular files: a symbolic link in a file's place is never followed, neither to read
+// nor to write, so that a link planted in a shared class folder redirects nothing.
+//
+// The file itself when it is a regular file of at most `maxBytes`; nothing otherwise, *error saying why (a
+// link or anything else in its place: EEXIST; too long: EFBIG). Never waits on a pipe or a device.
+std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
+                                      FileError *error = nullptr);
+// Replaces the file atomically with `bytes` (`replaceFileAt`), a link in its place included: the link is
+// replaced by the new file, its target stays as it was. `mode` (when not -1) is the file's permissions,
+// whatever they were; otherwise a replaced regular file keeps its own. When "." no longer names a folder (it
+// was removed while the program ran), the folder made again at its path is entered first.
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error,
+                 int mode = -1);
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
+                 int mode = -1);
+// Removes the file, or a link in its place (never its target); true when nothing is left at the name.
+bool removeOwnFile(const QDir &folder, const QString &name);
+// Removes the temporary files that an interrupted replacement (a killed program, a power cut) left beside
+// the files whose names `ours` accepts; only regular files of exactly that pattern. Returns how many.
+int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QString &name)> &ours);
 
 // The path as the system spells it, for a file of `folder`.
 QByteArray nativePath(const QDir &folder, const QString &name);
@@ -45,13 +65,21 @@ QByteArray nativePath(const QDir &folder, const QString &name);
 std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error);
 std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, FileError *error);
 
+// How a replacement treats a symbolic link in the file's place.
+enum class AtALink {
+    Follow,  // its target, a regular file, is replaced and the link stays (a file the teacher names)
+    Replace, // the link itself is replaced by the new file; its target is never touched
+};
+
 // Every replacement of a file goes through here. The new content is written to a temporary file in the
-// target's folder, flushed and synced; only then does it take the target's name. On any failure the
-// temporary file is removed, the old file stays whole, and *error gives the reason ("No space left on
-// device", "Permission denied", or that the target is a folder or not a regular file, which is never
-// replaced). A symbolic link to a regular file is followed: its target is replaced and the link stays.
-// A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own.
-bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error);
+// target's folder (named "." + the file's name + "." + six letters or digits), flushed and synced; only then
+// does it take the target's name. On any failure the temporary file is removed, the old file stays whole,
+// and *error gives the reason ("No space left on device", "Permission denied", or that the target is a
+// folder or not a regular file, which is never replaced). A symbolic link is followed or replaced as `link`
+// says. A new file gets `mode`, or the usual permissions (0666 less the umask) when it is -1; a replaced
+// regular file keeps its own unless `mode` is given.
+bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error,
+                   AtALink link = AtALink::Follow, int mode = -1);
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error);
 
 // Whether both paths exist and name the same file (the same inode, through links or not).

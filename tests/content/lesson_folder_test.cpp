@@ -2,6 +2,7 @@
 // file, line and reason.
 #include "content/lesson_data.h"
 #include "content/list_file.h"
+#include "fixtures.h"
 #include "lesson_writer.h"
 
 #include <QDir>
@@ -61,12 +62,20 @@ public:
 
 class BrokenFolder : public ::testing::Test, public SmallLesson {};
 
-TEST_F(BrokenFolder, TheUntouchedLessonLoads) {
+// A folder named relative to the current folder stays the lesson's folder when the current folder changes
+// (as it does for a start from the desktop menu): its pictures are read from it when first shown.
+TEST_F(BrokenFolder, TheUntouchedLessonLoadsAndKeepsItsFolder) {
     Problems p;
-    const auto lesson = LessonData::loadFolder(folder(), &p);
+    std::shared_ptr<const LessonData> lesson;
+    {
+        testing_support::InFolder in(QFile::encodeName(m_dir.path()));
+        ASSERT_TRUE(in.entered());
+        lesson = LessonData::loadFolder(".", &p);
+    }
     ASSERT_TRUE(lesson) << describe(p);
     EXPECT_EQ(lesson->summary().identifier, QStringLiteral("MALAK"));
     EXPECT_EQ(lesson->decodedImages(), 0); // proven whole, then dropped until shown
+    EXPECT_EQ(lesson->image(QStringLiteral("images/G001.jpg")).size(), QSize(320, 240));
 }
 
 TEST_F(BrokenFolder, EachFaultIsNamedWithItsFileLineAndReason) {

@@ -1,5 +1,6 @@
 // "Изход": the question, the record of the answers for the teacher, and the end of the run.
 #include "lesson/answers_record.h"
+#include "record_bytes.h"
 #include "tasks_fixture.h"
 #include "ui/cp1251.h"
 
@@ -10,17 +11,17 @@ using namespace testing_support;
 
 namespace {
 
-TEST(AnswersRecord, HoldsEveryAnswerLongerThanFiveCharacters) {
-    ui::ItemList answers({QStringLiteral(" "), QStringLiteral("12345"), QStringLiteral("123456"),
-                          QStringLiteral("ред 1\r\nред 2"), QStringLiteral(" "), QStringLiteral("извън")});
+// A short answer ("15", "x=3") counts; one of blanks and line ends alone is no answer.
+TEST(AnswersRecord, HoldsEveryAnswerTyped) {
+    ui::ItemList answers({QStringLiteral("извън"), QStringLiteral("15"), QStringLiteral("x=3"),
+                          QStringLiteral(" "), QStringLiteral("\r\n"), QStringLiteral(" \t\r\n "),
+                          QStringLiteral("ред 1\r\nред 2")});
     answers.setItem(7, QStringLiteral("задача седем"));
-    const QByteArray expected = ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
-                                                            "Задача  2\r\n123456\r\n"
-                                                            "Задача  3\r\nред 1\r\nред 2\r\n"));
-    EXPECT_EQ(lesson::answersRecordText(answers, 6), expected)
-        << "5 characters are not enough; task 7 is past 6";
-    EXPECT_EQ(lesson::answersRecordText(ui::ItemList(), 25),
-              ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n")));
+    EXPECT_EQ(lesson::answersRecordText(answers, 6), recordHeading() + recordTaskLine(1) + "15\r\n" +
+                                                         recordTaskLine(2) + "x=3\r\n" + recordTaskLine(6) +
+                                                         "\xF0\xE5\xE4 1\r\n\xF0\xE5\xE4 2\r\n")
+        << "item 0 is no task; task 7 is past 6";
+    EXPECT_EQ(lesson::answersRecordText(ui::ItemList(), 25), recordHeading());
 }
 
 class Leaving : public TasksTest {
@@ -83,24 +84,49 @@ TEST_F(Leaving, TheRecordsNameFollowsSwitch31) {
     }
 }
 
-TEST_F(Leaving, NoRecordWithoutSwitch12OrOnADriveThatKeepsNothing) {
-    for (const auto &[twelve, drive] : {std::pair<int16_t, uint8_t>{0, ui::kDriveFixed},
-                                        {1, ui::kDriveOptical},
-                                        {1, ui::kDriveNetwork},
-                                        {1, ui::kDriveRam},
-                                        {1, ui::kDriveUnknown}}) {
-        RunFixture fresh(drive);
+// The record is written wherever the folder can be written: a removable or fixed disk, a network share, a
+// RAM disk, a file system the probe does not know. An optical disc cannot be written: leaving says so and
+// asks. Switch 12 off keeps no record at all.
+TEST_F(Leaving, TheRecordIsWrittenWhereverTheFolderCanBeWritten) {
+    const struct {
+        int16_t twelve;
+        uint8_t drive;
+        bool written;
+    } cases[] = {{0, ui::kDriveFixed, false},  {1, ui::kDriveRemovable, true}, {1, ui::kDriveFixed, true},
+                 {1, ui::kDriveNetwork, true}, {1, ui::kDriveRam, true},       {1, ui::kDriveUnknown, true},
+                 {1, ui::kDriveOptical, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch 12 = " << c.twelve << ", drive " << int(c.drive));
+        RunFixture fresh(c.drive);
         ConfigBuilder b;
-        b.switchValue(12, twelve).switchValue(31, 0);
+        b.switchValue(12, c.twelve).switchValue(31, 0);
         fresh.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
         fresh.start();
-        fresh.asker.answers = {true};
+        fresh.asker.answers = {true, true};
         fresh.run().zorvik().Izhod_Click();
         EXPECT_TRUE(fresh.run().ended());
-        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files),
-                  QStringList{QStringLiteral("TARVO.UFG")})
-            << "switch 12 = " << twelve << ", drive " << int(drive);
+        QFile written(fresh.path(record()));
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray("(missing)"),
+                  c.written ? recordHeading() : QByteArray("(missing)"));
+        const bool told = c.twelve == 1 && !c.written;
+        ASSERT_EQ(fresh.asker.shown.size(), told ? 2u : 1u);
+        if (told)
+            EXPECT_TRUE(fresh.asker.shown.back().text.contains(QStringLiteral("само за четене")))
+                << fresh.asker.shown.back().text.toStdString();
     }
+}
+
+// A link that another user planted in the record's place is replaced by the record; its target, a file
+// outside the folder, stays as it was.
+TEST_F(Leaving, ALinkInTheRecordsPlaceIsReplacedNotFollowed) {
+    const PlantedLink link(f.path(record()));
+    ASSERT_TRUE(link.planted());
+    answerTwoTasks();
+    leave({true});
+    EXPECT_TRUE(f.run().ended());
+    EXPECT_TRUE(link.targetUntouched());
+    EXPECT_TRUE(link.replacedByAFile());
+    EXPECT_TRUE(file(record()).startsWith(recordHeading() + recordTaskLine(1)));
 }
 
 // A record that cannot be written is never lost in silence: the student is told and decides.

@@ -1,3 +1,4 @@
+#include "as_user.h"
 #include "config_builder.h"
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
@@ -5,10 +6,13 @@
 #include "tasks/Zorvik_n.h"
 
 #include <QApplication>
+#include <QFile>
 #include <gtest/gtest.h>
 
+using testing_support::asUserNotRoot;
 using testing_support::ConfigBuilder;
 using testing_support::RunFixture;
+using testing_support::SmallRamDisk;
 
 namespace {
 
@@ -92,16 +96,61 @@ TEST(AccessRights, MoreTasksButtonAtStart) {
     }
 }
 
-TEST(AccessRights, SavingNeedsARemovableOrFixedDrive) {
+// "Запис" is there on every drive the folder can be written on, whatever its kind; only an optical disc, a
+// read-only mount or a folder without permission greys it out, and the student is told why once, on the
+// way into the tasks window.
+TEST(AccessRights, SavingNeedsAFolderThatCanBeWritten) {
     const struct {
         uint8_t drive;
         bool saving;
-    } cases[] = {{ui::kDriveUnknown, false}, {ui::kDriveRemovable, true}, {ui::kDriveFixed, true},
-                 {ui::kDriveNetwork, false}, {ui::kDriveOptical, false},  {ui::kDriveRam, false}};
+    } cases[] = {{ui::kDriveUnknown, true}, {ui::kDriveRemovable, true}, {ui::kDriveFixed, true},
+                 {ui::kDriveNetwork, true}, {ui::kDriveOptical, false},  {ui::kDriveRam, true}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.drive));
         StartedWith s{ConfigBuilder(), c.drive};
-        EXPECT_EQ(s.tasks().zap_resheshenie->isEnabled(), c.saving) << int(c.drive);
+        EXPECT_EQ(s.tasks().zap_resheshenie->isEnabled(), c.saving);
+        s.lesson().mnu_Wyprosi->trigger();
+        s.tasks().mnu_IzhodN->trigger();
+        s.lesson().mnu_Wyprosi->trigger();
+        ASSERT_EQ(s.f.asker.shown.size(), c.saving ? 0u : 1u) << "told once";
+        if (!c.saving)
+            EXPECT_EQ(s.f.asker.shown[0].text,
+                      QStringLiteral("Задачите и отговорите не могат да бъдат записани "
+                                     "в папката на урока: дискът е само за четене.\r\n"
+                                     "Менюто „Запис“ е изключено."));
     }
+}
+
+TEST(AccessRights, AReadOnlyMountGreysSavingOut) {
+    RunFixture f;
+    SmallRamDisk disk(QFile::encodeName(f.path(QString())), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a RAM disk needs root";
+    f.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
+    ASSERT_TRUE(disk.makeReadOnly());
+    f.start().zorvik().mnu_Wyprosi_Click();
+    EXPECT_FALSE(f.run().zorvik_n().zap_resheshenie->isEnabled());
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_TRUE(f.asker.shown.back().text.contains(QStringLiteral("само за четене")));
+}
+
+// A folder without the permission to write, as a student who is not its owner meets it.
+TEST(AccessRights, AFolderWithoutPermissionGreysSavingOut) {
+    const std::string failed = asUserNotRoot([]() -> std::string {
+        RunFixture f;
+        f.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
+        QFile::setPermissions(f.path(QString()), QFile::ReadOwner | QFile::ExeOwner);
+        f.start().zorvik().mnu_Wyprosi_Click();
+        const bool greyed = !f.run().zorvik_n().zap_resheshenie->isEnabled();
+        QFile::setPermissions(f.path(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::string out;
+        if (!greyed)
+            out += "Запис is not greyed out; ";
+        if (f.asker.shown.size() != 1 || !f.asker.shown[0].text.contains(QStringLiteral("нямате право")))
+            out += "the student was not told why";
+        return out;
+    });
+    EXPECT_EQ(failed, "");
 }
 
 TEST(AccessRights, TheWholeStartUpOfTheRealWindows) {

@@ -4,15 +4,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,9 +93,80 @@ SmallRamDisk::SmallRamDisk(const QByteArray &folder, const char *size) : m_folde
     m_mounted = ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
+bool SmallRamDisk::makeReadOnly() {
+    return m_mounted && ::mount(nullptr, m_folder.constData(), nullptr,
+                                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 SmallRamDisk::~SmallRamDisk() {
     if (m_mounted)
         ::umount2(m_folder.constData(), MNT_DETACH);
+}
+
+PlantedLink::PlantedLink(const QString &at) : m_at(at) {
+    QFile diary(m_outside.filePath(QStringLiteral("diary.txt")));
+    m_planted = diary.open(QIODevice::WriteOnly) && diary.write("my diary") == 8 && diary.flush() &&
+                QFile::link(diary.fileName(), at);
+}
+
+bool PlantedLink::targetUntouched() const {
+    QFile diary(m_outside.filePath(QStringLiteral("diary.txt")));
+    return diary.open(QIODevice::ReadOnly) && diary.readAll() == "my diary" &&
+           QDir(m_outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+               QStringList{QStringLiteral("diary.txt")};
+}
+
+bool PlantedLink::replacedByAFile() const {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(m_at).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    m_before = before.rlim_cur;
+    const rlimit lower{bytes, before.rlim_max};
+    m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    m_handler = ::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_before;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, m_handler);
+}
+
+CapturedStandardError::CapturedStandardError() {
+    std::fflush(stderr);
+    char name[] = "/tmp/zorvik-stderr-XXXXXX";
+    m_file = ::mkstemp(name);
+    if (m_file < 0)
+        return;
+    ::unlink(name);
+    m_saved = ::dup(2);
+    ::dup2(m_file, 2);
+}
+
+CapturedStandardError::~CapturedStandardError() {
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+QString CapturedStandardError::text() const {
+    std::fflush(stderr);
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = ::pread(m_file, buffer, sizeof buffer, at)) > 0; at += n)
+        bytes.append(buffer, n);
+    return QString::fromUtf8(bytes);
 }
 
 bool closeFromWindowManager(QWidget *window) {

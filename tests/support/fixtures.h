@@ -106,6 +106,8 @@ private:
 class SmallRamDisk {
 public:
     SmallRamDisk(const QByteArray &folder, const char *size);
+    // Mounts it again read-only: every write is refused from now on, root's too.
+    bool makeReadOnly();
     ~SmallRamDisk();
     SmallRamDisk(const SmallRamDisk &) = delete;
     SmallRamDisk &operator=(const SmallRamDisk &) = delete;
@@ -114,6 +116,53 @@ public:
 private:
     QByteArray m_folder;
     bool m_mounted = false;
+};
+
+// A file outside the working folder ("my diary"), and a symbolic link to it that another user planted at
+// `at`, as in a shared class folder.
+class PlantedLink {
+public:
+    explicit PlantedLink(const QString &at);
+    bool planted() const { return m_planted; }
+    // The file outside holds what it held, and nothing new stands beside it.
+    bool targetUntouched() const;
+    // A regular file of its own stands at `at` now, the link gone.
+    bool replacedByAFile() const;
+
+private:
+    QTemporaryDir m_outside;
+    QString m_at;
+    bool m_planted = false;
+};
+
+// Files larger than `bytes` cannot be written while the object lives: the kernel refuses the write as a full
+// disk does, and SIGXFSZ is ignored so that the refusal is an error, not the end of the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    unsigned long m_before = 0;
+    bool m_set = false;
+    void (*m_handler)(int) = nullptr;
+};
+
+// What the program writes to standard error while the object lives, read back by text().
+class CapturedStandardError {
+public:
+    CapturedStandardError();
+    ~CapturedStandardError();
+    CapturedStandardError(const CapturedStandardError &) = delete;
+    CapturedStandardError &operator=(const CapturedStandardError &) = delete;
+    QString text() const;
+
+private:
+    int m_saved = -1;
+    int m_file = -1;
 };
 
 // The close box of a shown window, as the window manager reports it: a close event from the window system

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,15 +17,36 @@ struct Outcome {
     QString out, err;
 };
 
-// zorvik-setup with these arguments; `addressSpace` bounds the child's memory (a reader without bounds then
-// fails at once instead of taking the machine's memory).
-Outcome setupTool(const QStringList &args, rlim_t addressSpace = RLIM_INFINITY) {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// zorvik-setup with these arguments; `memory` bounds the child (a reader without bounds then fails at once
+// instead of taking the machine's memory): its address space, or under AddressSanitizer, whose shadow
+// memory needs more address space than such a bound leaves, its resident memory through the sanitizer's
+// own watchdog.
+Outcome setupTool(const QStringList &args, rlim_t memory = RLIM_INFINITY) {
     QProcess p;
-    if (addressSpace != RLIM_INFINITY)
-        p.setChildProcessModifier([addressSpace] {
-            const rlimit limit{addressSpace, addressSpace};
+    if (memory != RLIM_INFINITY && kAddressSanitizer) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString limit = QStringLiteral("hard_rss_limit_mb=%1").arg(quint64(memory >> 20));
+        const QString given = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), given.isEmpty() ? limit : given + u':' + limit);
+        p.setProcessEnvironment(env);
+    } else if (memory != RLIM_INFINITY) {
+        p.setChildProcessModifier([memory] {
+            const rlimit limit{memory, memory};
             ::setrlimit(RLIMIT_AS, &limit);
         });
+    }
     p.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik-setup"), args);
     p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -87,9 +109,6 @@ TEST(NewLesson, RefusesAFolderThatIsTaken) {
 
 // Files of 2 GB in a lesson are refused by their size, never read: the check runs in a quarter of that.
 TEST(CheckLesson, HugeFilesAreRefusedUnread) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the bound leaves";
-#endif
     QTemporaryDir dir;
     testing_support::LessonShape shape;
     shape.entries = 1, shape.tasks = 1, shape.terms = 1, shape.pictures = 1;

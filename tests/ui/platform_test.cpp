@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -140,6 +141,35 @@ TEST(Cp1251, RoundTripsCyrillicAndReportsLoss) {
     EXPECT_FALSE(lossless);
 }
 
+// Every character the code page has keeps its own byte; each one it lacks is one "?", never the control
+// byte 0x1A, and never a look-alike.
+TEST(Cp1251, CharactersTheCodePageLacksBecomeAQuestionMark) {
+    const struct {
+        const char16_t *text;
+        const char *bytes;
+        bool lossless;
+    } cases[] = {
+        {u"a\u00A0b",
+         "a\xA0"
+         "b",
+         true},                                                                      // non-breaking space
+        {u"\u0401\u0451\u2116\u20AC\u2014\u2122", "\xA8\xB8\xB9\x88\x97\x99", true}, // Ё ё № € — ™
+        {u"\u0490\u0491\u040E", "\xA5\xB4\xA1", true},                               // Ґ ґ Ў
+        {u"i \u2264 n, i \u2260 0 \u2192 \u0142", "i ? n, i ? 0 ? ?", false},        // ≤ ≠ → ł
+        {u"x\U0001F600y", "x?y", false},       // beyond the first plane: one character
+        {u"\u00E9\u00FC\u00DF", "???", false}, // é ü ß are not in the code page
+        {u"\u001A?", "\x1A?", true},           // the control byte itself and a real "?"
+    };
+    for (const auto &c : cases) {
+        bool lossless = !c.lossless;
+        const QByteArray bytes = ui::toCp1251(QString::fromUtf16(c.text), &lossless);
+        EXPECT_EQ(bytes, QByteArray(c.bytes)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(lossless, c.lossless) << QString::fromUtf16(c.text).toStdString();
+    }
+    const QByteArray nul = ui::toCp1251(QString(QChar(0)) + QStringLiteral("а"));
+    EXPECT_EQ(nul, QByteArray("\0\xE0", 2));
+}
+
 TEST(Twips, FifteenToAPixelAndExactGeometryKept) {
     QWidget w;
     ui::move(&w, 1150, 160, 10000, 900);
@@ -210,28 +240,6 @@ TEST(Files, WhatCannotBeReadWholeIsNothing) {
     EXPECT_EQ(*ui::readFile(folder, QStringLiteral("a.txt")), QByteArray("one"));
 }
 
-// Files larger than `bytes` cannot be written while the object lives: the kernel refuses the write as a full
-// disk does, and SIGXFSZ is ignored so that the refusal is an error, not the end of the program.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        const rlimit lower{bytes, m_before.rlim_max};
-        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
-        m_handler = ::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        ::signal(SIGXFSZ, m_handler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-    sighandler_t m_handler = SIG_DFL;
-};
-
 // The names in a folder, hidden ones included: a temporary file left behind shows here.
 QStringList namesIn(const QString &path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -268,7 +276,7 @@ TEST(Files, ReplacementThatTheDiskRefusesKeepsTheOldFile) {
         const QStringList before = namesIn(dir.path());
         bool written = true;
         if (c.fault == kFileTooLarge) {
-            FileSizeLimit limit(100);
+            testing_support::FileSizeLimit limit(100);
             ASSERT_TRUE(limit.set());
             written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
         } else if (c.fault == kDiskFull) {
@@ -325,16 +333,17 @@ TEST(Files, OnlyARegularFileIsReplaced) {
     EXPECT_EQ(namesIn(dir.path()), before) << "nothing new, nothing left behind";
 }
 
-TEST(Files, ReplacesThroughALinkAndKeepsTheFilesPermissions) {
+// A file the teacher names (zorvik-setup -o) is replaced through a link, and keeps its permissions.
+TEST(Files, TheTeachersFileIsReplacedThroughALinkAndKeepsItsPermissions) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QByteArray at = QFile::encodeName(dir.path()) + '/';
     QString error;
-    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("real.UFG"), "old", &error));
+    ASSERT_TRUE(ui::replaceFileAt(at + "real.UFG", "old", &error));
     ASSERT_EQ(::chmod(at + "real.UFG", 0640), 0);
     ASSERT_EQ(::symlink("real.UFG", at + "TARVO.UFG"), 0);
 
-    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "new", &error)) << error.toStdString();
+    ASSERT_TRUE(ui::replaceFileAt(at + "TARVO.UFG", "new", &error)) << error.toStdString();
     struct stat link {
     }, real{};
     ASSERT_EQ(::lstat(at + "TARVO.UFG", &link), 0);
@@ -350,6 +359,88 @@ TEST(Files, ReplacesThroughALinkAndKeepsTheFilesPermissions) {
     ASSERT_EQ(::stat(at + "fresh.UFG", &real), 0);
     EXPECT_EQ(real.st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(namesIn(dir.path()), QStringList({"TARVO.UFG", "fresh.UFG", "real.UFG"}));
+}
+
+// The player's own files always land in the working folder as regular files: whatever link stands in a
+// file's place (to a file outside, to a folder, to nothing, in a loop) is replaced by the new file, and
+// nothing outside the folder is written or created.
+TEST(Files, APlayersFileReplacesALinkInItsPlaceNeverItsTarget) {
+    QTemporaryDir dir, outside;
+    const QDir folder(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    const QByteArray out = QFile::encodeName(outside.path()) + '/';
+    QString error;
+    ASSERT_TRUE(ui::replaceFileAt(out + "diary.txt", "my diary", &error));
+    ASSERT_EQ(::mkdir(out + "notes", 0777), 0);
+    const struct {
+        const char *name;
+        QByteArray target;
+    } cases[] = {
+        {"to a file outside", out + "diary.txt"},
+        {"to a folder outside", out + "notes"},
+        {"to nothing", out + "missing.txt"},
+        {"in a loop", at + "TARVO_01.TXT"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(at + "TARVO_01.TXT");
+        ASSERT_EQ(::symlink(c.target, at + "TARVO_01.TXT"), 0);
+        EXPECT_FALSE(ui::readOwnFile(folder, QStringLiteral("TARVO_01.TXT"), 100).has_value())
+            << "never read";
+        ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO_01.TXT"), "answer", &error, 0600))
+            << error.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(at + "TARVO_01.TXT", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(ui::readOwnFile(folder, QStringLiteral("TARVO_01.TXT"), 100), QByteArray("answer"));
+        EXPECT_EQ(ui::readFileAt(out + "diary.txt", 100, &error), QByteArray("my diary"));
+        EXPECT_EQ(namesIn(outside.path()), QStringList({"diary.txt", "notes"}));
+        EXPECT_EQ(namesIn(QString::fromUtf8(out + "notes")), QStringList());
+    }
+    // A link removed in the file's place goes; its target stays.
+    ASSERT_EQ(::symlink(out + "diary.txt", at + "kept"), 0);
+    EXPECT_TRUE(ui::removeOwnFile(folder, QStringLiteral("kept")));
+    EXPECT_EQ(namesIn(dir.path()), QStringList({"TARVO_01.TXT"}));
+    EXPECT_EQ(ui::readFileAt(out + "diary.txt", 100, &error), QByteArray("my diary"));
+}
+
+// The player reads its own file only when it is a regular file of the size it allows; a pipe in its place
+// never makes it wait.
+TEST(Files, APlayersFileIsReadOnlyWhenItIsARegularFile) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    QString error;
+    ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("file"), "12345", &error));
+    ASSERT_EQ(::mkfifo(at + "pipe", 0666), 0);
+    ASSERT_EQ(::mkdir(at + "folder", 0777), 0);
+    const struct {
+        const char *name;
+        qint64 max;
+        int number; // 0: read
+    } cases[] = {{"file", 5, 0},
+                 {"file", 4, EFBIG},
+                 {"pipe", 5, EEXIST},
+                 {"folder", 5, EISDIR},
+                 {"missing", 5, ENOENT}};
+    for (const auto &c : cases) {
+        ui::FileError why;
+        const std::optional<QByteArray> bytes = ui::readOwnFile(folder, QLatin1String(c.name), c.max, &why);
+        EXPECT_EQ(bytes.has_value(), c.number == 0) << c.name << " " << c.max;
+        if (c.number != 0)
+            EXPECT_EQ(why.number, c.number) << c.name << " " << c.max;
+    }
+}
+
+// Whatever the system's reason, the student reads it in Bulgarian: no word of the system's English.
+TEST(Files, EveryReasonIsInBulgarian) {
+    for (int number = 1; number < 134; ++number) {
+        const QString reason = ui::inBulgarian(ui::FileError{number, qt_error_string(number)});
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << number << ": " << reason.toStdString();
+        EXPECT_FALSE(reason.isEmpty()) << number;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
 #include "check.h"
 #include "content/lesson_data.h"
+#include "gather.h"
 #include "new_lesson.h"
 #include "setup/settings.h"
 #include "ui/cp1251.h"
@@ -84,7 +85,8 @@ QString usage() {
                           "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ   записва конфигурационния файл (TARVO.UFG)\n"
                           "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
                           "  zorvik-setup check ПАПКА               проверява папка с урок, преди да я види ученик\n"
-                          "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n"
+                          "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n") +
+           gather::usageLine() + QStringLiteral("\n"
                           "  zorvik-setup --help                    обяснява файла с настройки\n");
 }
 
@@ -247,6 +249,8 @@ int main(int argc, char *argv[]) {
             return write(args[3], args[2]);
         return badCommandLine(QStringLiteral("write иска файл с настройки и -o ФАЙЛ"));
     }
+    if (args[0] == "gather")
+        return gather::run(args.mid(1));
     if (args[0] == "show") {
         if (args.size() == 2)
             return show(args[1]);

@@ -1,0 +1,188 @@
+#include "lesson/answer_keeper.h"
+
+#include "lesson/Zorvik.h"
+#include "lesson/answers_record.h"
+#include "lesson/kept_answers.h"
+#include "startup/Run.h"
+#include "tasks/Zorvik_Zad.h"
+#include "tasks/Zorvik_n.h"
+#include "ui/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace lesson {
+
+namespace {
+
+constexpr int kOwnerOnly = 0600;
+// Far beyond any lesson's answers (98 answers of a 10 MB paste each); more is not kept answers.
+constexpr qint64 kMaxKeptBytes = qint64(1) << 30;
+
+// A task file of the lesson: the identifier, "_", two digits or more, ".TXT".
+bool isTaskFileName(const QString &name, const QString &lessonId) {
+    const QString prefix = lessonId + QLatin1Char('_'), suffix = QStringLiteral(".TXT");
+    if (name.size() < prefix.size() + 2 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QString digits = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+} // namespace
+
+// The thread that writes: one write at a time, handed over with the folder, the name and the bytes, its
+// outcome read back at the next tick.
+struct AnswerKeeper::Writer {
+    Writer() : thread([this] { work(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join(); // a write in progress ends first
+    }
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || (busy && !started); });
+            if (stop)
+                return;
+            started = true;
+            const QDir folder(jobFolder); // a QDir of its own: a shared one caches on the other thread
+            const QString name = jobName;
+            const QByteArray bytes = jobBytes;
+            lock.unlock();
+            ui::FileError error;
+            const bool ok = ui::replaceFile(folder, name, bytes, &error, kOwnerOnly);
+            lock.lock();
+            succeeded = ok;
+            busy = started = false;
+            done.notify_all();
+        }
+    }
+    // Hands a write on; false while the one before is still in progress.
+    bool start(const QDir &folder, const QString &name, const QByteArray &bytes) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (busy)
+                return false;
+            jobFolder = folder.path();
+            jobName = name;
+            jobBytes = bytes;
+            busy = true;
+            outcome = true;
+        }
+        wake.notify_all();
+        return true;
+    }
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return !busy; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    bool busy = false, started = false, stop = false;
+    bool outcome = false;   // a finished write waits to be taken in
+    bool succeeded = false; // its outcome
+    QString jobFolder;
+    QString jobName;
+    QByteArray jobBytes;
+    std::thread thread; // last: it starts once everything above stands
+};
+
+AnswerKeeper::AnswerKeeper(Run &run, QObject *parent)
+    : QObject(parent), clock(new ui::Clock(
+                           this, [this] { keep(); }, 1000)),
+      m_run(run), m_writer(std::make_unique<Writer>()) {}
+
+AnswerKeeper::~AnswerKeeper() = default;
+
+void AnswerKeeper::setActive(bool active) {
+    m_active = active;
+    if (!active)
+        clock->setEnabled(false);
+}
+
+void AnswerKeeper::changed() {
+    if (m_active && !clock->isEnabled())
+        clock->setEnabled(true); // a running clock is not restarted: steady typing is kept all the same
+}
+
+void AnswerKeeper::keep() {
+    if (!m_active) {
+        clock->setEnabled(false);
+        return;
+    }
+    Writer &w = *m_writer;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.busy)
+            return; // the disk is still busy with the last write: the next tick looks again
+        if (w.outcome) {
+            w.outcome = false;
+            if (w.succeeded)
+                m_kept = w.jobBytes;
+        }
+    }
+    Zorvik &lesson = m_run.zorvik();
+    const KeptAnswers kept{
+        m_run.lessonId(), answersRecordName(lesson.Config_Switch(31) == 1),
+        answersRecordText(m_run.zorvik_n().answersNow(), m_run.zorvik_Zad().Uslowie_L[0].count())};
+    const QByteArray text = keptAnswersText(kept);
+    if (text == m_kept)
+        clock->setEnabled(false); // all on disk
+    else
+        w.start(m_run.folder(), keptAnswersName(kept.lessonId), text); // a failure is tried again
+}
+
+void AnswerKeeper::finishWriting() {
+    m_writer->finish();
+}
+
+void AnswerKeeper::keepNow() {
+    finishWriting();
+    keep();
+    finishWriting();
+}
+
+void AnswerKeeper::discard() {
+    clock->setEnabled(false);
+    finishWriting(); // a write in progress would bring the file back after its removal
+    ui::removeOwnFile(m_run.folder(), keptAnswersName(m_run.lessonId()));
+    m_kept.clear();
+}
+
+QString recoverKeptAnswers(Run &run) {
+    const QString id = run.lessonId();
+    const QString name = keptAnswersName(id);
+    ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
+        return file == name || file == answersRecordName(true) || file == answersRecordName(false) ||
+               isTaskFileName(file, id);
+    });
+    ui::FileError error;
+    const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, kMaxKeptBytes, &error);
+    if (!bytes && error.number == ENOENT)
+        return QString();
+    const QString ignored = QStringLiteral("zorvik: запазените отговори в %1 не са използвани: %2");
+    if (!bytes)
+        return ignored.arg(name, ui::inBulgarian(error));
+    QString why;
+    const std::optional<KeptAnswers> kept = parseKeptAnswers(*bytes, id, &why);
+    if (!kept)
+        return ignored.arg(name, why);
+    if (!ui::replaceFile(run.folder(), kept->recordName, kept->record, &error))
+        return QStringLiteral(
+                   "zorvik: отговорите на предишния урок (в %1) не могат да бъдат записани в %2: %3")
+            .arg(name, kept->recordName, ui::inBulgarian(error));
+    ui::removeOwnFile(run.folder(), name);
+    return QStringLiteral("zorvik: предишният урок завърши без „Изход“; отговорите му са записани в %1")
+        .arg(kept->recordName);
+}
+
+} // namespace lesson

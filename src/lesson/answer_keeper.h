@@ -1,0 +1,52 @@
+#pragma once
+// The answers typed, kept on disk while the lesson runs, and the next start's use of them when a run ended
+// without "Изход".
+#include "ui/clock.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class Run;
+
+namespace lesson {
+
+// Writes the answers record that "Изход" would write now into the kept-answers file (kept_answers.h), at
+// most a second or two after an answer changed, replaced safely each time and readable by the student's user
+// alone. The writing (and the wait for the disk: a USB stick, a network share) happens on a thread of its
+// own, so that the typing student never waits for it. A write that fails (a full disk) leaves what was kept
+// before and is tried again at the next tick, without a word to the student.
+class AnswerKeeper : public QObject {
+    Q_OBJECT
+public:
+    AnswerKeeper(Run &run, QObject *parent);
+    ~AnswerKeeper() override;
+    // Keeping is on only where the record is written: switch 12 on and a folder the player can write.
+    void setActive(bool active);
+    bool active() const { return m_active; }
+    void changed(); // an answer changed: the clock runs until it is on disk
+    // The clock's tick: takes in the outcome of the last write, and hands on what changed since. The clock
+    // stops once the answers on screen are on disk.
+    void keep();
+    void finishWriting(); // waits until a write in progress is on the disk (or has failed)
+    void keepNow();       // keeps what is on screen now, and waits for it
+    void discard();       // the record is written: the kept answers go
+    ui::Clock *clock;
+
+private:
+    struct Writer;
+    Run &m_run;
+    bool m_active = false;
+    QByteArray m_kept; // the file's bytes as last written whole
+    std::unique_ptr<Writer> m_writer;
+};
+
+// At the start, before anything else is written: removes the temporary files that interrupted writes of the
+// player's own files left behind, and when an earlier run kept answers without reaching "Изход", writes its
+// answers record from them (the name and bytes that "Изход" would have written) and removes them. Kept
+// answers that are cut short, empty or of another lesson are left alone. Returns a line for standard error
+// about what was done or left alone; empty when there was nothing.
+QString recoverKeptAnswers(Run &run);
+
+} // namespace lesson

@@ -1,0 +1,72 @@
+#include "lesson/kept_answers.h"
+
+#include "lesson/answers_record.h"
+
+#include <QList>
+
+namespace lesson {
+
+namespace {
+const QByteArray kMagic = QByteArrayLiteral("Zorvik kept answers 1");
+const QByteArray kEnd = QByteArrayLiteral("\nend\n");
+
+// The value of a heading line "key: value", or nothing when the line is another one.
+std::optional<QByteArray> value(const QByteArray &line, const QByteArray &key) {
+    if (!line.startsWith(key + ": "))
+        return std::nullopt;
+    return line.mid(key.size() + 2);
+}
+} // namespace
+
+QString keptAnswersName(const QString &lessonId) {
+    return lessonId + QStringLiteral(".pazeni-otgovori");
+}
+
+QByteArray keptAnswersText(const KeptAnswers &kept) {
+    return kMagic + "\nlesson: " + kept.lessonId.toUtf8() + "\nrecord: " + kept.recordName.toUtf8() +
+           "\nbytes: " + QByteArray::number(kept.record.size()) + "\n\n" + kept.record + kEnd;
+}
+
+std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QString &lessonId, QString *why) {
+    auto refuse = [why](const QString &reason) -> std::optional<KeptAnswers> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (bytes.isEmpty())
+        return refuse(QStringLiteral("файлът е празен"));
+    // The heading: four lines and an empty one.
+    QList<QByteArray> lines;
+    qsizetype at = 0;
+    while (lines.size() < 5) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0 || end - at > 4096)
+            break;
+        lines << bytes.mid(at, end - at);
+        at = end + 1;
+    }
+    if (lines.isEmpty() || lines[0] != kMagic)
+        return refuse(bytes.startsWith(kMagic.left(bytes.size()))
+                          ? QStringLiteral("файлът е непълен")
+                          : QStringLiteral("това не са запазени отговори"));
+    if (lines.size() < 5)
+        return refuse(QStringLiteral("файлът е непълен"));
+    const std::optional<QByteArray> lesson = value(lines[1], "lesson");
+    const std::optional<QByteArray> record = value(lines[2], "record");
+    const std::optional<QByteArray> length = value(lines[3], "bytes");
+    bool numeric = false;
+    const qlonglong size = length ? length->toLongLong(&numeric) : -1;
+    if (!lesson || !record || !numeric || size < 0 || !lines[4].isEmpty())
+        return refuse(QStringLiteral("заглавието на файла е повредено"));
+    const QString id = QString::fromUtf8(*lesson);
+    if (id != lessonId)
+        return refuse(QStringLiteral("отговорите са от друг урок (%1)").arg(id));
+    const QString name = QString::fromUtf8(*record);
+    if (name != answersRecordName(true) && name != answersRecordName(false))
+        return refuse(QStringLiteral("файлът назовава непознат файл за отговорите"));
+    if (size > bytes.size() - at || bytes.mid(at + qsizetype(size)) != kEnd)
+        return refuse(QStringLiteral("файлът е непълен"));
+    return KeptAnswers{id, name, bytes.mid(at, qsizetype(size))};
+}
+
+} // namespace lesson

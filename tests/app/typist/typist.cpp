@@ -1,0 +1,42 @@
+// A student at the lesson, for the crash test: the lesson of the current folder, typed into with real key
+// events. Once the keeping clock has ticked, it says "kept" on standard output and waits to be killed.
+#include "lesson/Zorvik.h"
+#include "startup/Run.h"
+#include "tasks/Zorvik_n.h"
+#include "ui/clock.h"
+#include "ui/files.h"
+#include "ui/style.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+class AlwaysYes final : public ui::Asker {
+public:
+    bool ask(const ui::Message &) override { return true; }
+};
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(new ui::KeyboardMenuStyle);
+    ui::Clock::setManual(true); // the clocks tick only when the typist says so
+    AlwaysYes yes;
+    Run run({ui::currentFolder(), &yes, nullptr, ui::NumberLocale::system(), nullptr});
+    run.start();
+    run.zorvik().mnu_Wyprosi->trigger();
+    Zorvik_n &tasks = run.zorvik_n();
+    QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("x = 3"));
+    QTest::keyClick(tasks.taskList(), Qt::Key_Down); // task 2, then task 3: "Да" to each change
+    QTest::keyClick(tasks.taskList(), Qt::Key_Down);
+    QTest::keyClick(tasks.Text_Un[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("i++"));
+    QTest::keyClick(tasks.Text_Un[0], Qt::Key_Return);
+    QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("print(i)"));
+    run.zorvik().answerKeeper->clock->tick();
+    run.zorvik().answerKeeper->finishWriting();
+    std::puts("kept");
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,260 @@
+// The answers kept on disk while the lesson runs, and the next start's record from them when a run ended
+// without "Изход".
+#include "lesson/kept_answers.h"
+#include "record_bytes.h"
+#include "tasks_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+// The kept-answers file as the lesson writes it, byte by byte.
+QByteArray keptFile(const QByteArray &record, const QByteArray &lesson = "TARVO",
+                    const QByteArray &name = "otgovori@zorvik.urok") {
+    return "Zorvik kept answers 1\nlesson: " + lesson + "\nrecord: " + name +
+           "\nbytes: " + QByteArray::number(record.size()) + "\n\n" + record + "\nend\n";
+}
+
+const QString kKept = QStringLiteral("TARVO.pazeni-otgovori");
+const QString kRecord = QStringLiteral("otgovori@zorvik.urok");
+
+TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
+    const QByteArray whole = keptFile("abc\r\n");
+    const lesson::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n"};
+    EXPECT_EQ(lesson::keptAnswersText(kept), whole);
+    QString why;
+    const std::optional<lesson::KeptAnswers> read =
+        lesson::parseKeptAnswers(whole, QStringLiteral("TARVO"), &why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->recordName, kRecord);
+    EXPECT_EQ(read->record, QByteArray("abc\r\n"));
+
+    for (qsizetype cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(lesson::parseKeptAnswers(whole.left(cut), QStringLiteral("TARVO"), &why)) << cut;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } refused[] = {
+        {"another lesson's", keptFile("abc", "CIKAL"), "друг урок"},
+        {"a name that is not the record's", keptFile("abc", "TARVO", "../TARVO.UFG"), "непознат"},
+        {"a length beyond any file", QByteArray(whole).replace("bytes: 5", "bytes: 99999999999999999999"),
+         "повредено"},
+        {"a negative length", QByteArray(whole).replace("bytes: 5", "bytes: -1"), "повредено"},
+        {"more after the end", whole + "x", "непълен"},
+        {"something else", "Има въведен текст", "не са запазени"},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(lesson::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(r.why))) << r.name << ": " << why.toStdString();
+    }
+}
+
+class KeepingAnswers : public TasksTest {
+protected:
+    QByteArray file(const QString &name) {
+        QFile file(f.path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    ui::Clock &keepClock() { return *f.run().zorvik().answerKeeper->clock; }
+    // A tick of the keeping clock, and the wait for its write (done on a thread of its own) to end.
+    void keepTick() {
+        keepClock().tick();
+        f.run().zorvik().answerKeeper->finishWriting();
+    }
+};
+
+// Typing in the answer box reaches the disk at the keeping clock's next tick (it runs every second while a
+// change waits), as the record "Изход" would write now, in a file the student's user alone can read. A link
+// planted in the file's place is replaced, its target untouched. "Изход" writes the same record and removes
+// the kept answers.
+TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
+    const PlantedLink link(f.path(kKept));
+    ASSERT_TRUE(link.planted());
+    config.task(1, 1, 0, 600).task(2, 1, 0, 600);
+    Zorvik_n &n = open();
+    EXPECT_FALSE(keepClock().isEnabled()) << "nothing typed yet";
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
+    EXPECT_TRUE(keepClock().isEnabled());
+    keepTick();
+    const QByteArray first = recordHeading() + recordTaskLine(1) + "x=3\r\n";
+    EXPECT_EQ(file(kKept), keptFile(first));
+    EXPECT_TRUE(link.replacedByAFile());
+    EXPECT_TRUE(link.targetUntouched());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(f.path(kKept)), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    keepTick();
+    EXPECT_FALSE(keepClock().isEnabled()) << "all is on disk";
+
+    // Another task, chosen with the arrow key: both answers are kept.
+    f.asker.answers = {true};
+    QTest::keyClick(n.taskList(), Qt::Key_Down);
+    ASSERT_EQ(n.Current_Task, 2);
+    n.Text_Un[0]->selectAll();
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("15"));
+    keepTick();
+    const QByteArray both = first + recordTaskLine(2) + "15\r\n";
+    EXPECT_EQ(file(kKept), keptFile(both));
+
+    n.mnu_IzhodN->trigger();
+    f.asker.answers = {true};
+    f.run().zorvik().Izhod->trigger();
+    EXPECT_TRUE(f.run().ended());
+    EXPECT_EQ(file(kRecord), both);
+    EXPECT_FALSE(QFileInfo::exists(f.path(kKept)));
+}
+
+// Nothing is kept where no record is written: switch 12 off, or a folder that cannot be written.
+TEST_F(KeepingAnswers, NothingIsKeptWhereNoRecordIsWritten) {
+    const struct {
+        int16_t twelve;
+        uint8_t drive;
+    } cases[] = {{0, ui::kDriveFixed}, {1, ui::kDriveOptical}};
+    for (const auto &c : cases) {
+        RunFixture fresh(c.drive);
+        fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().switchValue(12, c.twelve).bytes());
+        fresh.start().zorvik().mnu_Wyprosi_Click();
+        QTest::keyClicks(fresh.run().zorvik_n().Text_Un[0], QStringLiteral("x=3"));
+        ui::Clock &clock = *fresh.run().zorvik().answerKeeper->clock;
+        EXPECT_FALSE(clock.isEnabled()) << c.twelve << " " << int(c.drive);
+        clock.setEnabled(true);
+        clock.tick();
+        fresh.run().zorvik().answerKeeper->finishWriting();
+        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("TARVO.UFG")});
+    }
+}
+
+// A full disk while keeping: what was kept stays whole, the student hears nothing, and once there is room
+// again the next tick catches up.
+TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
+    Zorvik_n &n = open();
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
+    keepTick();
+    const QByteArray kept = keptFile(recordHeading() + recordTaskLine(1) + "x=3\r\n");
+    ASSERT_EQ(file(kKept), kept);
+    QApplication::clipboard()->setText(QString(4000, QLatin1Char('y')));
+    QTest::keyClick(n.Text_Un[0], Qt::Key_V, Qt::ControlModifier);
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.set());
+        keepTick();
+        keepTick();
+    }
+    EXPECT_EQ(file(kKept), kept);
+    EXPECT_TRUE(f.asker.shown.empty());
+    EXPECT_EQ(QDir(f.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList({kKept, QStringLiteral("TARVO.UFG")}))
+        << "no temporary file left behind";
+    EXPECT_TRUE(keepClock().isEnabled()) << "still waiting to be written";
+    keepTick();
+    EXPECT_EQ(file(kKept),
+              keptFile(recordHeading() + recordTaskLine(1) + "x=3" + QByteArray(4000, 'y') + "\r\n"));
+}
+
+class StartingAfterAnEarlierRun : public KeepingAnswers {};
+
+// An earlier run ended without "Изход": the start writes its record from the kept answers (the name they
+// give, the bytes "Изход" would have written) and removes them; the new student sees none of them.
+TEST_F(StartingAfterAnEarlierRun, ItsKeptAnswersBecomeItsRecord) {
+    const QByteArray earlier =
+        recordHeading() + recordTaskLine(2) + "\xF1\xF2\xE0\xF0 \xEE\xF2\xE3\xEE\xE2\xEE\xF0\r\n";
+    f.writeFile(QStringLiteral("kod.otgovori@zorvik.urok"), "a record of a still earlier run");
+    f.writeFile(kKept, keptFile(earlier, "TARVO", "kod.otgovori@zorvik.urok"));
+    CapturedStandardError err;
+    Zorvik_n &n = open();
+    EXPECT_EQ(file(QStringLiteral("kod.otgovori@zorvik.urok")), earlier);
+    EXPECT_FALSE(QFileInfo::exists(f.path(kKept)));
+    EXPECT_TRUE(err.text().contains(QStringLiteral("записани в kod.otgovori@zorvik.urok")))
+        << err.text().toStdString();
+    EXPECT_EQ(n.Text_Un[0]->text(), QString());
+    EXPECT_EQ(n.List_Un[3]->item(2), QStringLiteral(" "));
+    EXPECT_TRUE(f.asker.shown.empty());
+}
+
+// Kept answers that are not whole kept answers of this lesson are left alone with a line on standard error;
+// the start goes on, and nothing is written from them. A link is never read, a pipe never waited on.
+TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
+    QTemporaryDir outside;
+    const QString elsewhere = outside.filePath(QStringLiteral("answers"));
+    {
+        QFile e(elsewhere);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(keptFile(recordHeading()));
+    }
+    const QByteArray whole = keptFile(recordHeading() + recordTaskLine(1) + "15\r\n");
+    const struct {
+        const char *name;
+        std::function<void(const QString &path)> plant;
+        const char *why;
+    } cases[] = {
+        {"empty", [](const QString &p) { QFile(p).open(QIODevice::WriteOnly); }, "празен"},
+        {"cut short",
+         [&](const QString &p) {
+             QFile k(p);
+             k.open(QIODevice::WriteOnly);
+             k.write(whole.left(whole.size() - 3));
+         },
+         "непълен"},
+        {"another lesson's",
+         [](const QString &p) {
+             QFile k(p);
+             k.open(QIODevice::WriteOnly);
+             k.write(keptFile("x", "CIKAL"));
+         },
+         "друг урок"},
+        {"a link", [&](const QString &p) { QFile::link(elsewhere, p); }, "не е обикновен файл"},
+        {"a pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p), 0666); }, "не е обикновен файл"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture fresh;
+        fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
+        c.plant(fresh.path(kKept));
+        CapturedStandardError err;
+        fresh.start().zorvik().mnu_Wyprosi_Click();
+        EXPECT_TRUE(err.text().contains(QStringLiteral("TARVO.pazeni-otgovori не са използвани")))
+            << err.text().toStdString();
+        EXPECT_TRUE(err.text().contains(QString::fromUtf8(c.why))) << err.text().toStdString();
+        EXPECT_EQ(QDir(fresh.path(QString()))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({kKept, QStringLiteral("TARVO.UFG")}));
+        EXPECT_TRUE(fresh.run().zorvik_n().isVisible());
+    }
+}
+
+// Temporary files that killed writes left beside the player's own files go at the next start; anything
+// else, however alike, stays.
+TEST_F(StartingAfterAnEarlierRun, TemporariesOfKilledWritesAreRemoved) {
+    const QStringList ours = {
+        QStringLiteral(".TARVO_02.TXT.a1B2c3"), QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
+        QStringLiteral(".kod.otgovori@zorvik.urok.000000"), QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
+        QStringLiteral(".TARVO_112.TXT.Q1w2E3")};
+    const QStringList others = {
+        QStringLiteral(".TARVO.UFG.abcdef"),    QStringLiteral(".notes.txt.abcdef"),
+        QStringLiteral("TARVO_02.TXT.abcdef"),  QStringLiteral(".TARVO_02.TXT.abc"),
+        QStringLiteral(".TARVO_02.TXT.abcde-"), QStringLiteral(".CIKAL_01.TXT.abcdef"),
+        QStringLiteral(".TARVO_2.TXT.abcdef")};
+    for (const QString &name : ours + others)
+        f.writeFile(name, QByteArray(1000, 'x'));
+    QDir(f.path(QString())).mkdir(QStringLiteral(".TARVO_03.TXT.abcdef"));
+    start();
+    QStringList expected = others;
+    expected << QStringLiteral(".TARVO_03.TXT.abcdef") << QStringLiteral("TARVO.UFG");
+    expected.sort();
+    EXPECT_EQ(
+        QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
+}
+
+} // namespace

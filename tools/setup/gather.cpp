@@ -1,0 +1,320 @@
+// zorvik-setup gather FOLDER... -o FILE: reads the answers record that the lesson left in each seat folder
+// (either of its two names) and writes the whole class as one table: a CSV file (UTF-8, one row per seat
+// and task) or, for a FILE ending in .html, a page to print with one section per seat.
+#include "gather.h"
+
+#include "lesson/answers_record.h"
+#include "ui/cp1251.h"
+#include "ui/files.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace gather {
+
+namespace {
+
+constexpr int kAll = 0;
+constexpr int kSomeMissing = 1;
+constexpr int kBadCommandLine = 2;
+
+// A record is a few kilobytes; one of a whole lesson of 10 MB pastes stays far below this.
+constexpr qint64 kMaxRecordBytes = qint64(256) * 1024 * 1024;
+
+struct Answer {
+    QString task; // the task's number as the record gives it
+    QString text; // line ends as "\n"
+};
+
+// One record of one seat folder, or why there is none.
+struct Seat {
+    QString folder;     // as given on the command line
+    QString recordName; // empty when the folder has no record
+    QString time;       // the record's time of writing
+    QString problem;    // why the record is missing or unreadable; empty when it was read
+    std::vector<Answer> answers;
+};
+
+void print(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+// Text from a file or a command line: UTF-8 when it is valid UTF-8, Windows-1251 otherwise (as the lesson
+// writes its records, and as a folder unpacked from a Windows archive is named).
+QString decode(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = ui::fromCp1251(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// Line ends as "\n" (CR LF and a lone CR alike), and no control character that a table or a page cannot
+// hold: each becomes U+FFFD, so that the answer still shows where something odd was typed.
+QString clean(const QString &text) {
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QChar &c : s)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            c = QChar(QChar::ReplacementCharacter);
+    return s;
+}
+
+// "Задача" and the task's number (written with two blanks between them), alone on its line.
+bool taskLine(const QString &line, QString *number) {
+    static const QString word = QStringLiteral("Задача");
+    if (!line.startsWith(word))
+        return false;
+    const QString rest = line.mid(word.size());
+    if (rest.isEmpty() || rest.at(0) != QLatin1Char(' '))
+        return false;
+    const QString digits = rest.trimmed();
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    if (!ok || n < 1 || digits.size() > 4 || digits.at(0) == QLatin1Char('+'))
+        return false;
+    *number = QString::number(n);
+    return true;
+}
+
+// The answers of a record: after its heading line, each task line and the lines up to the next one. Task
+// numbers rise through a record, so a line of an answer that merely looks like a task line (a smaller
+// number) stays in the answer. Text before the first task line that is not the heading is kept as an
+// answer without a task, so that nothing in the file is dropped.
+std::vector<Answer> answersOf(const QString &text) {
+    QStringList lines = clean(text).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();                             // the last line end
+    std::vector<std::pair<QString, QStringList>> tasks; // number, lines
+    int last = 0;
+    QStringList loose;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString number;
+        if (taskLine(lines[i], &number) && number.toInt() > last) {
+            last = number.toInt();
+            tasks.push_back({number, {}});
+        } else if (!tasks.empty()) {
+            tasks.back().second << lines[i];
+        } else if (i > 0 || lines[i] != QStringLiteral("Има въведен текст по следните задачи:")) {
+            loose << lines[i];
+        }
+    }
+    std::vector<Answer> answers;
+    if (!loose.isEmpty())
+        answers.push_back({QString(), loose.join(QLatin1Char('\n'))});
+    for (const auto &[number, text] : tasks)
+        answers.push_back({number, text.join(QLatin1Char('\n'))});
+    return answers;
+}
+
+QString readReason(int number) {
+    switch (number) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нямате право да го четете");
+    case ENOENT:
+        return QStringLiteral("не съществува");
+    case ENOTDIR:
+        return QStringLiteral("не е папка");
+    case EISDIR:
+        return QStringLiteral("на мястото на файла има папка");
+    case EFBIG:
+        return QStringLiteral("по-голям е от %1 MiB").arg(kMaxRecordBytes / 1024 / 1024);
+    case EIO:
+        return QStringLiteral("дискът не може да прочете данните");
+    default:
+        return QStringLiteral("системна грешка номер %1").arg(number);
+    }
+}
+
+// The records of one seat folder: each of the two names that is there, or one entry saying why none is.
+std::vector<Seat> readSeat(const QByteArray &folder) {
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const QString shown = decode(path);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return {{shown, {}, {}, QStringLiteral("папката ") + readReason(errno), {}}};
+    if (!S_ISDIR(st.st_mode))
+        return {{shown, {}, {}, QStringLiteral("това не е папка"), {}}};
+    std::vector<Seat> seats;
+    for (const bool scrambled : {false, true}) {
+        const QString name = lesson::answersRecordName(scrambled);
+        const QByteArray file = path + '/' + QFile::encodeName(name);
+        if (::stat(file.constData(), &st) != 0 && errno == ENOENT)
+            continue;
+        Seat seat{shown, name, {}, {}, {}};
+        if (!S_ISDIR(st.st_mode))
+            seat.time =
+                QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        ui::FileError error;
+        std::optional<QByteArray> bytes;
+        if (S_ISDIR(st.st_mode))
+            seat.problem = readReason(EISDIR);
+        else if (!(bytes = ui::readFileAt(file, kMaxRecordBytes + 1, &error)))
+            seat.problem = readReason(error.number);
+        else if (bytes->size() > kMaxRecordBytes)
+            seat.problem = readReason(EFBIG);
+        else
+            seat.answers = answersOf(decode(*bytes));
+        if (!seat.problem.isEmpty())
+            seat.problem = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(name, seat.problem);
+        seats.push_back(std::move(seat));
+    }
+    if (seats.empty())
+        seats.push_back({shown, {}, {}, QStringLiteral("няма файл с отговори"), {}});
+    return seats;
+}
+
+// A spreadsheet reads a cell that begins with "=", "@", or "+"/"-" before something other than a number as
+// a formula; such a cell gets a leading apostrophe, so that what a student typed is shown, never run.
+QString safeCell(const QString &cell) {
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.at(0);
+    bool formula = first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t');
+    if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
+        bool number = false;
+        cell.mid(1).trimmed().toDouble(&number);
+        formula = !number;
+    }
+    return formula ? QLatin1Char('\'') + cell : cell;
+}
+
+QString csvField(const QString &text) {
+    const QString cell = safeCell(text);
+    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) &&
+        !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char(';')))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvRow(const QStringList &fields) {
+    QStringList cells;
+    for (const QString &f : fields)
+        cells << csvField(f);
+    return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+// UTF-8 with a byte order mark, by which spreadsheets know the Cyrillic; rows end in CR LF.
+QByteArray csv(const std::vector<Seat> &seats) {
+    QString out = QChar(0xFEFF) + csvRow({QStringLiteral("Работно място"), QStringLiteral("Време на записа"),
+                                          QStringLiteral("Задача"), QStringLiteral("Отговор")});
+    for (const Seat &seat : seats) {
+        if (!seat.problem.isEmpty()) {
+            out += csvRow({seat.folder, seat.time, QString(), QStringLiteral("(%1)").arg(seat.problem)});
+            continue;
+        }
+        if (seat.answers.empty())
+            out += csvRow({seat.folder, seat.time, QString(), QStringLiteral("(няма въведени отговори)")});
+        for (const Answer &a : seat.answers)
+            out += csvRow({seat.folder, seat.time, a.task, a.text});
+    }
+    return out.toUtf8();
+}
+
+QByteArray html(const std::vector<Seat> &seats) {
+    auto e = [](const QString &s) { return s.toHtmlEscaped(); };
+    QString out = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>Отговори на "
+        "класа</title>\n<style>\nbody { font-family: sans-serif; margin: 1.5em; }\n"
+        "section { border-top: 2px solid #444; margin-top: 1.5em; }\n"
+        "section + section { break-before: page; }\n"
+        "h3 { margin-bottom: .2em; }\n"
+        "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 1.05em; margin: 0 0 1em 1em; }\n"
+        ".problem { color: #a00; font-weight: bold; }\n</style>\n</head>\n<body>\n"
+        "<h1>Отговори на класа</h1>\n");
+    for (const Seat &seat : seats) {
+        out += QStringLiteral("<section>\n<h2>%1</h2>\n").arg(e(seat.folder));
+        if (!seat.recordName.isEmpty())
+            out += QStringLiteral("<p>Записани на %1 (%2)</p>\n").arg(e(seat.time), e(seat.recordName));
+        if (!seat.problem.isEmpty())
+            out += QStringLiteral("<p class=\"problem\">%1</p>\n").arg(e(seat.problem));
+        else if (seat.answers.empty())
+            out += QStringLiteral("<p>Няма въведени отговори.</p>\n");
+        for (const Answer &a : seat.answers) {
+            out += a.task.isEmpty() ? QStringLiteral("<h3>Без номер на задача</h3>\n")
+                                    : QStringLiteral("<h3>Задача %1</h3>\n").arg(e(a.task));
+            out += QStringLiteral("<pre>%1</pre>\n").arg(e(a.text));
+        }
+        out += QStringLiteral("</section>\n");
+    }
+    out += QStringLiteral("</body>\n</html>\n");
+    return out.toUtf8();
+}
+
+int badCommandLine(const QString &why) {
+    print(stderr, QStringLiteral("zorvik-setup gather: %1\nУпотреба:\n%2\n").arg(why, usageLine()));
+    return kBadCommandLine;
+}
+
+} // namespace
+
+QString usageLine() {
+    return QStringLiteral(
+               "  zorvik-setup gather ПАПКА... -o ФАЙЛ    събира отговорите от папките на учениците в "
+               "една таблица:\n") +
+           QString(41, QLatin1Char(' ')) +
+           QStringLiteral("ФАЙЛ.csv за електронна таблица, ФАЙЛ.html за печат");
+}
+
+int run(const QByteArrayList &args) {
+    QByteArrayList folders;
+    QByteArray output;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (!output.isEmpty() || i + 1 >= args.size())
+                return badCommandLine(QStringLiteral("след -o трябва да стои едно име на файл"));
+            output = args[++i];
+        } else {
+            folders << args[i];
+        }
+    }
+    if (output.isEmpty())
+        return badCommandLine(QStringLiteral("липсва -o ФАЙЛ, файлът на таблицата"));
+    if (folders.isEmpty())
+        return badCommandLine(QStringLiteral("не е дадена нито една папка на ученик"));
+    if (output.endsWith('/'))
+        return badCommandLine(QStringLiteral("името след -o завършва с '/': дайте име на файл"));
+
+    std::vector<Seat> seats;
+    int status = kAll;
+    for (const QByteArray &folder : folders) {
+        for (Seat &seat : readSeat(folder)) {
+            if (!seat.problem.isEmpty()) {
+                status = kSomeMissing;
+                print(stderr, QStringLiteral("zorvik-setup gather: %1: %2\n").arg(seat.folder, seat.problem));
+            }
+            seats.push_back(std::move(seat));
+        }
+        for (const bool scrambled : {false, true})
+            if (ui::sameFile(output, folder + '/' + QFile::encodeName(lesson::answersRecordName(scrambled))))
+                return badCommandLine(QStringLiteral("файлът след -o е файлът с отговорите на ученик"));
+    }
+    const QByteArray lower = output.toLower();
+    const bool page = lower.endsWith(".html") || lower.endsWith(".htm");
+    ui::FileError error;
+    if (!ui::replaceFileAt(output, page ? html(seats) : csv(seats), &error)) {
+        print(stderr, QStringLiteral("zorvik-setup gather: таблицата %1 не е записана: %2\n")
+                          .arg(decode(output), ui::inBulgarian(error)));
+        return kSomeMissing;
+    }
+    return status;
+}
+
+} // namespace gather
