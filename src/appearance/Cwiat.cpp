@@ -7,9 +7,12 @@
 #include "ui/colour.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
+#include "ui/zoom.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -33,12 +36,11 @@ void setFontName(QWidget *control, const QString &name) {
     control->setFont(font);
 }
 
+// The size the program gives a control; a working window shows it at its zoom.
 void setFontSize(QWidget *control, double points) {
     if (points <= 0)
         return; // no size to show; the control keeps its own
-    QFont font = control->font();
-    font.setPointSizeF(points);
-    control->setFont(font);
+    ui::setOwnPointSize(control, points);
 }
 
 } // namespace
@@ -130,10 +132,14 @@ Cwiat::Cwiat(Run &run)
 
     List_font[0] = new ui::ListBox(area, true);
     List_font[0]->setToolTip(QStringLiteral(" Определя избрания шрифт "));
+    // A long name goes on two lines rather than out of sight to the side.
+    List_font[0]->setWordWrap(true);
+    List_font[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::move(List_font[0], 600, 2900, 2655, 1200);
     List_font[1] = new ui::ListBox(area);
     List_font[1]->setToolTip(QStringLiteral(" Определя размера на буквите "));
-    for (int size = 8; size <= 14; ++size)
+    // Up to 40 points, for a projector: every point to 14, then in steps of 2 to 28 and of 4 to 40.
+    for (int size = 8; size <= 40; size += size < 14 ? 1 : size < 28 ? 2 : 4)
         List_font[1]->append(QString::number(size));
     ui::move(List_font[1], 3840, 3840, 855, 735);
     for (int i = 0; i < 2; ++i) {
@@ -159,6 +165,30 @@ Cwiat::Cwiat(Run &run)
 
     setInnerSize(kInnerWidth, kInnerHeight);
     ui::closeOnEscape(this, [this] { mnu_Otkaz_Click(); });
+    ui::describeControls(
+        this, {{"picColor", "Получен цвят"},
+               {"Label_Cv(3)", "Стойност на цвета"},
+               {"Label_Cv(0)", "Червена съставка", "Буквата Ч пред плъзгача на червената съставка"},
+               {"Label_Cv(1)", "Зелена съставка", "Буквата З пред плъзгача на зелената съставка"},
+               {"Label_Cv(2)", "Синя съставка", "Буквата С пред плъзгача на синята съставка"},
+               {"Slider1(0)", "Червена съставка"},
+               {"Slider1(1)", "Зелена съставка"},
+               {"Slider1(2)", "Синя съставка"},
+               {"Label_ST(0)", "Стойност на червената съставка"},
+               {"Label_ST(1)", "Стойност на зелената съставка"},
+               {"Label_ST(2)", "Стойност на синята съставка"},
+               {"Option1(0)", "Цвят форма"},
+               {"Option1(1)", "Фон текст"},
+               {"Option1(2)", "Цвят текст"},
+               {"Option1(3)", "Цвят бутон"},
+               {"Label_Cv(5)", "Цвят форма"},
+               {"Label_Cv(6)", "Фон текст"},
+               {"Label_Cv(7)", "Цвят текст"},
+               {"Label_Cv(8)", "Цвят бутон"},
+               {"Label_Cv(4)", "Размер шрифт"},
+               {"List_font(0)", "Шрифт"},
+               {"List_font(1)", "Размер на шрифта"},
+               {"Text_Cv(0)", "Образец"}});
 }
 
 ui::Items &Cwiat::appearance() {
@@ -202,9 +232,17 @@ void Cwiat::Form_Load() {
 void Cwiat::Fill_Font_List() {
     ui::ListBox &fonts = *List_font[0];
     fonts.clear();
-    for (const QString &family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            fonts.append(family);
+    // A family that several foundries give comes as "C059 [urw]", "C059 [UKWN]": listed once, by its name,
+    // which picks the font as well.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QSet<QString> listed;
+    for (const QString &family : QFontDatabase::families()) {
+        const QString name = QString(family).remove(foundry);
+        if (!QFontDatabase::isPrivateFamily(family) && !listed.contains(name)) {
+            listed.insert(name);
+            fonts.append(name);
+        }
+    }
     const QString own = client()->font().family();
     for (int j = 0; j < fonts.count(); ++j)
         if (fonts.item(j) == own)
@@ -350,6 +388,7 @@ void Cwiat::mnu_zapis_Click() {
         setFontSize(field, size);
     for (QWidget *field : tasksFields)
         setFontSize(field, size);
+    z.fitToText(); // the headings, the clock and the hint at the new size
 
     m_saved = true;
     close();

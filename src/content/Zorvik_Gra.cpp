@@ -5,6 +5,8 @@
 #include "ui/twips.h"
 #include "ui/window.h"
 
+#include <QApplication>
+
 Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Zorvik_Gra"));
     setWindowTitle(QStringLiteral("Пълен размер на графиката"));
@@ -24,6 +26,7 @@ Zorvik_Gra::Zorvik_Gra(Run &run) : QWidget(nullptr, Qt::Window) {
     m_display->setObjectName(QStringLiteral("Grafika_G(0)"));
     ui::move(m_display, 0, 0, Grafika_G[0].width, Grafika_G[0].height);
     ui::closeOnEscape(this, [this] { close(); });
+    ui::describeControls(this, {{"Grafika_G(0)", "Графика в пълен размер", "Escape затваря прозореца"}});
 }
 
 const content::Picture &Zorvik_Gra::pictureFor(int kind, int item) const {
@@ -46,6 +49,11 @@ void Zorvik_Gra::showFullSize(const content::Picture &source, double width, doub
     box.height = height;
     m_display->setImage(box.image(), box.imageKey);
     ui::move(m_display, 0, 0, width, height);
-    resize(ui::toPixels(width + widthMargin), ui::toPixels(height + heightMargin));
+    // Never narrower than its caption in the title bar, which the window system draws in a bold face of about
+    // the program's size beside its buttons: a small picture's viewer keeps its title whole.
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    const int captionWidth = QFontMetrics(caption).horizontalAdvance(windowTitle()) + kTitleBarButtons;
+    resize(qMax(ui::toPixels(width + widthMargin), captionWidth), ui::toPixels(height + heightMargin));
     ui::showInFront(this, clickedBox->window());
 }

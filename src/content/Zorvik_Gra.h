@@ -30,6 +30,7 @@ public:
     void showFullSize(const content::Picture &source, double width, double height, double widthMargin,
                       double heightMargin, const ui::PictureBox *clickedBox);
     ui::PictureBox *display() const { return m_display; }
+    static constexpr int kTitleBarButtons = 100; // pixels of a title bar that its icon and buttons take
 
 private:
     ui::PictureBox *m_display; // Grafika_G(0) as the viewer shows it

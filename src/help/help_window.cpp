@@ -16,6 +16,8 @@ HelpWindow::HelpWindow(const QString &folder) : m_browser(new QTextBrowser(this)
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(false); // no network: the links lead within the text
     m_browser->setAccessibleName(QStringLiteral("Помощ"));
+    m_browser->setAccessibleDescription(
+        QStringLiteral("Помощ за ученика и за учителя; връзките водят в текста, Escape затваря прозореца"));
     QFont font = m_browser->font();
     font.setPointSizeF(qMax(font.pointSizeF(), 11.0));
     m_browser->setFont(font);

@@ -17,6 +17,7 @@
 #include "ui/files.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
+#include "ui/zoom.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -132,7 +133,7 @@ Zorvik::Zorvik(Run &run)
     QWidget::setTabOrder(Text_U[0], m_plan);
     QWidget::setTabOrder(m_plan, Picture_Ur[0]);
     QWidget::setTabOrder(Picture_Ur[0], Text_U[1]);
-    m_plan->setFocus();
+    setHomeControl(m_plan);
 
     Timer1 = new ui::Clock(
         this, [this] { Timer1_Timer(); }, [this] { return quietTicks(); });
@@ -177,6 +178,22 @@ Zorvik::Zorvik(Run &run)
         // From the keyboard the information menu opens at the content field's top left corner.
         mnu_Sydyrv_plan->popup(Text_U[1]->mapToGlobal(QPoint(0, 0)));
     });
+
+    ui::addZoomKeys(this, [this](int direction) { zoomText(direction); });
+    ui::describeControls(
+        this, {{"Text_U(0)", "Тема на урока"},
+               {"Text_U(1)", "Съдържание на избраната точка"},
+               {"Text_U(2)", "Поле за пренос на текст", "Служебно поле, което не се показва"},
+               {"Label_U(0)", "План"},
+               {"Label_U(1)", "Лента на плана", "Каква част от плана е преминета"},
+               {"Label_U(2)", "Лента на времето"},
+               {"Label_U(3)", "Тема"},
+               {"Picture_Ur(0)", "Картина към съдържанието"},
+               {"List_Ur(0)", "План на урока"},
+               {"Shape_Lenta(0)", "Оставащо време за точката", "Жълтата част на лентата на времето"},
+               {"Shape_Lenta(1)", "Изминало време за точката", "Сивата част на лентата на времето"},
+               {"Shape_Lenta(2)", "Непреминатата част от плана", "Червената част на лентата на плана"},
+               {"Shape_Lenta(3)", "Преминатата част от плана", "Зелената част на лентата на плана"}});
 
     setInnerSize(kInnerWidth, kInnerHeight);
 }
@@ -258,6 +275,7 @@ void Zorvik::Initial_Layout() {
         Layout_Table.rows[size_t(r)] = appearance::recordRow(inner, ui::geometry(controls[size_t(r)]));
     }
     Layout_Table.recorded = int(controls.size());
+    m_laidOut = inner;
     lesson::resetTimeBar(Band_Geometry, Layout_Table, Band_Row, inner.height(), Band_Seconds);
     lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row + 2, inner.width(), Plan_Points);
 }
@@ -266,10 +284,54 @@ void Zorvik::Form_Resize() {
     if (Layout_Table.recorded == 0)
         return; // a size change before the start-up has recorded the controls
     const QSizeF inner = innerSize();
+    m_laidOut = inner;
     const std::array<QWidget *, 21> controls = recordedControls();
     for (int r = 0; r < int(controls.size()); ++r)
         ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
     redrawBands();
+    fitToText();
+}
+
+void Zorvik::fitToText() {
+    fitHeadings();
+    m_run.zorvik_n().fitToText();
+}
+
+// A heading shows its whole word at any text size: it grows from its place, and the field to its right
+// starts further right by as much, keeping its right edge.
+void Zorvik::fitHeadings() {
+    if (Layout_Table.recorded == 0)
+        return;
+    const QSizeF inner = m_laidOut;
+    const struct {
+        int headingRow;
+        QWidget *heading;
+        int fieldRow;
+        QWidget *field;
+    } pairs[] = {{10, Label_U[3], 0, Text_U[0]}, {7, Label_U[0], 14, m_plan}};
+    for (const auto &p : pairs) {
+        QRectF heading = appearance::placeRow(inner, Layout_Table.row(p.headingRow));
+        QRectF field = appearance::placeRow(inner, Layout_Table.row(p.fieldRow));
+        const double gap = field.left() - heading.right();
+        const QSize need = p.heading->sizeHint();
+        const int room = p.heading->fontMetrics().averageCharWidth(); // on either side of a word that grew
+        if (ui::toTwips(need.width()) > heading.width())
+            heading.setWidth(ui::toTwips(need.width() + 2 * room));
+        heading.setHeight(qMax(heading.height(), ui::toTwips(need.height())));
+        if (heading.right() + gap > field.left())
+            field.setLeft(heading.right() + gap);
+        if (ui::geometry(p.heading) != heading)
+            ui::move(p.heading, heading);
+        if (ui::geometry(p.field) != field)
+            ui::move(p.field, field);
+    }
+}
+
+void Zorvik::zoomText(int direction) {
+    m_zoom = ui::zoomStep(m_zoom, direction);
+    ui::setZoom(this, m_zoom);
+    ui::setZoom(&m_run.zorvik_n(), m_zoom);
+    fitToText();
 }
 
 // The time bar and the plan band measured again for the window's new size and drawn at once where the
@@ -487,7 +549,7 @@ void Zorvik::End_Program() {
 
 void Zorvik::mnu_Fokus_Click() {
     Text_U[2]->setText(Text_U[1]->text());
-    m_run.zorvik_Zad().showText(Text_U[2]->text(), true, this);
+    m_run.zorvik_Zad().showText(Text_U[2]->text(), true, this, Text_U[1]->font().pointSizeF());
 }
 
 void Zorvik::Picture_Ur_Click() {
@@ -539,7 +601,7 @@ void Zorvik::Capture_Appearance() {
     ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
     const QFont topic = Text_U[0]->font();
     appearance.setItem(1, topic.family());
-    appearance.setItem(2, QString::number(topic.pointSizeF()));
+    appearance.setItem(2, QString::number(ui::ownPointSize(Text_U[0]))); // the size before the zoom
     appearance.setItem(3, QString::number(ui::backColour(client())));
     appearance.setItem(11, QString::number(ui::foreColour(Text_U[0])));
     appearance.setItem(7, QString::number(ui::backColour(Text_U[0])));

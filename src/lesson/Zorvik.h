@@ -30,6 +30,16 @@ public:
     // Layout.
     void Initial_Layout();
     void Form_Resize();
+    // After the texts' sizes or the window's changed: the headings grow to their words (the fields beside
+    // them give way), and the tasks window's clock and hint box to their texts.
+    void fitToText();
+
+    // Projector zoom of both working windows' texts (Ctrl++, Ctrl+-, Ctrl+0): a step up (+1), down (-1),
+    // or back to the program's sizes (0).
+    void zoomText(int direction);
+    double textZoom() const { return m_zoom; }
+    // The inner size the controls were last placed for (a hidden window's own size may have changed since).
+    QSizeF laidOutSize() const { return m_laidOut; }
 
     // Plan navigation.
     void Load_Plan();
@@ -74,20 +84,20 @@ public:
 
     QAction *Izhod, *mnu_Fokus, *mnu_Cwqt, *mnu_Wyprosi;
     QMenu *mnu_Sydyrv_plan, *awtor0;
-    QAction *helpEntry; // "Помощ", also F1
+    QAction *helpEntry;                     // "Помощ", also F1
     std::array<QAction *, 10> Sydyrv_pla{}; // lesson information entries 1..9
     std::array<QAction *, 4> awtori{};      // 1 sponsor, 2 author, 3 the program
 
     // Variables of the run.
-    int16_t Plan_Points = 0;                 // number of plan entries
+    int16_t Plan_Points = 0; // number of plan entries
     // Room for the longest plan a lesson may have (content::limits::kPlanEntries).
     std::array<int16_t, 256> Point_Seconds{}; // 0: entry being timed; i: seconds left for entry i
     std::array<uint8_t, 256> Point_Done{};    // 0: entries not completed; i: 1 once entry i is completed
-    int16_t Band_Seconds = 0;                // seconds the time bar stands for
-    int32_t Tick_Count = 0;                  // ticks of Timer1
-    uint8_t Band_Row = 0;                    // layout row of Shape_Lenta(2) after the start-up
-    double Picture_No = 0;                   // number of the picture shown
-    uint8_t Picture_Source = 0;              // 1 Grafika_G, 2 Grafika_W
+    int16_t Band_Seconds = 0;                 // seconds the time bar stands for
+    int32_t Tick_Count = 0;                   // ticks of Timer1
+    uint8_t Band_Row = 0;                     // layout row of Shape_Lenta(2) after the start-up
+    double Picture_No = 0;                    // number of the picture shown
+    uint8_t Picture_Source = 0;               // 1 Grafika_G, 2 Grafika_W
     lesson::BandGeometry Band_Geometry;
     appearance::LayoutTable Layout_Table;
 
@@ -99,6 +109,7 @@ private:
     void applyBarGeometry();
     void applyPlanBandGeometry();
     void redrawBands();
+    void fitHeadings();
 
     Run &m_run;
     ui::ListBox *m_plan;
@@ -106,4 +117,6 @@ private:
     bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them
     std::optional<ui::FileError> m_writeRefusal; // why nothing can be written in the working folder
     bool m_refusalTold = false;                  // the student has been told it
+    double m_zoom = 1;                           // of both working windows' texts
+    QSizeF m_laidOut;                            // the inner size of the last placing
 };

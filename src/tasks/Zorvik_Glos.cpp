@@ -28,6 +28,20 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
             list->append(item);
         Wremena[e] = list;
     }
+    fitRows();
     resize(ui::toPixels(7560), ui::toPixels(2200));
     ui::closeOnEscape(this, [this] { close(); });
+    ui::describeControls(this,
+                         {{"Wremena(3)", "Сложност на задачите"}, {"Wremena(5)", "Тип решение на задачите"}});
+}
+
+void Zorvik_Glos::fitRows() {
+    const std::pair<ui::ListBox *, QRectF> lists[] = {{m_levels, {100, 120, 7260, 915}},
+                                                      {m_types, {100, 1080, 7260, 915}}};
+    for (const auto &[list, place] : lists) {
+        const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().lineSpacing() + 2;
+        const int frame = 2 * list->frameWidth();
+        const int rows = qMax(1, (ui::toPixels(place.height()) - frame) / qMax(1, row));
+        ui::move(list, place.x(), place.y(), place.width(), ui::toTwips(rows * row + frame));
+    }
 }

@@ -22,6 +22,8 @@ public:
     std::array<ui::Items *, 7> Wremena{};
     ui::ListBox *levelOverview() const { return m_levels; }
     ui::ListBox *typeOverview() const { return m_types; }
+    // Each overview list shows whole rows: its height within its place is its frame and the rows that fit.
+    void fitRows();
 
 private:
     std::array<ui::ItemList, 7> m_values; // elements 0, 1, 2, 4, 6

@@ -18,8 +18,9 @@ public:
     void Layout_Sheet();
     void List_font_Click(); // a size chosen: the sheet takes it and the lesson remembers it
     // "Фокус": the sheet takes a copy of the text, at the size the lesson remembers, in front of the window
-    // it is opened from.
-    void showText(const QString &text, bool readOnly, const QWidget *openedFrom);
+    // it is opened from; never smaller than `shownPoints`, the size the text has there (the first listed
+    // size that large is shown then, and the remembered choice stays the user's).
+    void showText(const QString &text, bool readOnly, const QWidget *openedFrom, double shownPoints);
 
     // 0 task count and labels; t the rows of task t (36 elements, more for a lesson of more tasks)
     std::vector<ui::ItemList> Uslowie_L;
@@ -35,4 +36,5 @@ protected:
 
 private:
     Run &m_run;
+    bool m_remember = true; // a size chosen by the user is remembered for the next "Фокус"
 };

@@ -14,6 +14,7 @@
 #include "ui/files.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
+#include "ui/zoom.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -83,10 +84,12 @@ Zorvik_n::Zorvik_n(Run &run)
     m_terms->setObjectName(QStringLiteral("List_Un(0)"));
     m_terms->setToolTip(QStringLiteral(" Списък с използваната терминология "));
     ui::move(m_terms, 3820, 50, 7700, 915);
+    m_terms->setFont(font); // the window's text size, which the zoom enlarges
     m_tasks = new ui::ListBox(area);
     m_tasks->setObjectName(QStringLiteral("List_Un(1)"));
     m_tasks->setToolTip(QStringLiteral(" Изберете от списъка желан номер въпрос/задача "));
     ui::move(m_tasks, 480, 2650, 1125, 915);
+    m_tasks->setFont(font);
     List_Un = {m_terms, m_tasks, &m_appearance, &m_answers, &m_switches};
     connect(m_terms, &ui::ListBox::selected, this, [this] { List_Un_Click(0); });
     connect(m_tasks, &ui::ListBox::selected, this, [this] { List_Un_Click(1); });
@@ -143,7 +146,19 @@ Zorvik_n::Zorvik_n(Run &run)
                                             Text_Un[2],    Text_Un[4], Text_Un[3], Text_Un[0]};
     for (size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
-    m_tasks->setFocus();
+    setHomeControl(m_tasks);
+    ui::addZoomKeys(this, [this](int direction) { m_run.zorvik().zoomText(direction); });
+    ui::describeControls(this,
+                         {{"List_Un(0)", "Термини"},
+                          {"List_Un(1)", "Въпроси и задачи"},
+                          {"Text_Un(0)", "Отговор"},
+                          {"Text_Un(1)", "Определение"},
+                          {"Text_Un(2)", "Условие"},
+                          {"Text_Un(3)", "Решение"},
+                          {"Text_Un(4)", "Указание"},
+                          {"Text_Un(5)", "Работно копие за листа", "Служебно поле, което не се показва"},
+                          {"Picture_Un(0)", "Илюстрация"},
+                          {"Chasownik_Label(0)", "Оставащо време"}});
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
@@ -253,7 +268,7 @@ void Zorvik_n::Show_Task() {
     }
     m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
     if (ui::toInt32(ui::Val(state.item(2))) != a) {
-        Chasownik_Label[0]->setText(QString());
+        setClockCaption(QString());
         Set_Task_Times(1);
     }
     Current_Task = int16_t(a);
@@ -261,6 +276,7 @@ void Zorvik_n::Show_Task() {
     for (int i = 2; i <= 4; ++i)
         Text_Un[size_t(i)]->setText(QString());
     Text_Un[3]->setPlaceholderText(QString());
+    fitToText(); // the hint box back to its place
     Picture_Kind = 1;
     Show_Illustration(int16_t(a));
 
@@ -305,7 +321,7 @@ void Zorvik_n::Timer_n_Timer() {
         return;
     if (Text_Un[0]->isReadOnly()) {
         Time_Left = 0;
-        Chasownik_Label[0]->setText(kTimeOut);
+        setClockCaption(kTimeOut);
         Show_Hint();
         Show_Solution();
         return;
@@ -316,7 +332,7 @@ void Zorvik_n::Timer_n_Timer() {
     }
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     Time_Left -= 0.1;
-    Chasownik_Label[0]->setNumber(shownSeconds(Time_Left));
+    setClockSeconds(shownSeconds(Time_Left));
     Set_Task_Times(2);
     const double elapsed = ui::Val(glos.Wremena[1]->item(n)) - Time_Left;
     if (ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0 && elapsed - Hint_Time > -1) {
@@ -380,6 +396,7 @@ void Zorvik_n::Show_Hint() {
     const QString hint = lines.item(Config_Switch(31) > 0 ? 1 : 0);
     Text_Un[4]->setText(QStringLiteral("Имате достъп до допълнително упътване за въпроса\r\n\r\n") +
                         Fn_Decrypt(hint));
+    fitToText(); // read whole
 }
 
 void Zorvik_n::Show_Solution() {
@@ -406,7 +423,7 @@ void Zorvik_n::Show_Solution() {
 
 void Zorvik_n::Task_Time_Out() {
     Text_Un[0]->setReadOnly(true); // and it looks locked
-    Chasownik_Label[0]->setText(kTimeOut);
+    setClockCaption(kTimeOut);
     const int n = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     glos.Wremena[1]->setItem(n, QStringLiteral("0"));
@@ -435,6 +452,70 @@ void Zorvik_n::Picture_Un_Click() {
         return;
     const content::Picture &source = gra.Grafika_G[size_t(n)];
     gra.showFullSize(source, source.width, source.height, 100, 150, Picture_Un[0]);
+}
+
+void Zorvik_n::setClockSeconds(qint64 seconds) {
+    ui::Label *clock = Chasownik_Label[0];
+    if (clock->showsNumber(seconds))
+        return; // most ticks: nothing formatted, nothing compared
+    const bool reshaped = QString::number(seconds).size() != clock->text().size();
+    clock->setNumber(seconds);
+    if (reshaped)
+        fitToText();
+}
+
+void Zorvik_n::setClockCaption(const QString &caption) {
+    const bool reshaped = caption.size() != Chasownik_Label[0]->text().size();
+    Chasownik_Label[0]->setText(caption);
+    if (reshaped)
+        fitToText();
+}
+
+void Zorvik_n::fitToText() {
+    const Zorvik &z = m_run.zorvik();
+    if (z.Layout_Table.recorded == 0)
+        return;
+    const QSizeF inner = z.laidOutSize();
+    const auto placed = [&](int row) { return appearance::placeRow(inner, z.Layout_Table.row(row)); };
+    QRectF answer = placed(2), solution = placed(5), hint = placed(6), clock = placed(11);
+    const double belowHint = solution.top() - hint.bottom(), betweenBoxes = answer.top() - solution.bottom();
+    const double besideClock = hint.left() - clock.right();
+    // The answer box may go down to the window's edge (less the margin under the hint) before it shrinks.
+    const double bottom = qMax(answer.bottom(), inner.height() - belowHint);
+    // The lowest the clock and the hint may reach: the solution box keeps a line, the answer box two.
+    const double limit = bottom - ui::toTwips(Text_Un[0]->heightForLines(2)) - betweenBoxes -
+                         ui::toTwips(Text_Un[3]->heightForLines(1)) - belowHint;
+    const auto reach = [&](double bottom, double wanted) { return qMax(bottom, qMin(wanted, limit)); };
+
+    ui::Label *c = Chasownik_Label[0];
+    if (!c->isHidden()) {
+        int word = 0; // the clock's longest word, never broken
+        for (const QString &w : c->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = qMax(word, c->fontMetrics().horizontalAdvance(w));
+        clock.setWidth(qMax(clock.width(), ui::toTwips(word + c->fontMetrics().averageCharWidth())));
+        const double height = ui::toTwips(c->heightForWidth(ui::toPixels(clock.width())));
+        clock.setBottom(reach(clock.bottom(), clock.top() + height));
+        if (clock.right() + besideClock > hint.left())
+            hint.setLeft(clock.right() + besideClock);
+    }
+    if (!Text_Un[4]->toPlainText().isEmpty())
+        hint.setBottom(reach(
+            hint.bottom(), hint.top() + ui::toTwips(Text_Un[4]->heightForText(ui::toPixels(hint.width())))));
+    const double rowBottom = qMax(hint.bottom(), c->isHidden() ? hint.bottom() : clock.bottom());
+    if (rowBottom + belowHint > solution.top()) {
+        const double top = rowBottom + belowHint;
+        const double solutionBottom =
+            qMax(solution.bottom(), top + ui::toTwips(Text_Un[3]->heightForLines(1)));
+        solution = QRectF(solution.left(), top, solution.width(), solutionBottom - top);
+        if (solutionBottom + betweenBoxes > answer.top()) // down first, keeping its height, then shorter
+            answer = QRectF(answer.left(), solutionBottom + betweenBoxes, answer.width(),
+                            qMin(answer.height(), bottom - solutionBottom - betweenBoxes));
+    }
+    const std::pair<QWidget *, QRectF> places[] = {
+        {c, clock}, {Text_Un[4], hint}, {Text_Un[3], solution}, {Text_Un[0], answer}};
+    for (const auto &[control, place] : places)
+        if (ui::geometry(control) != place)
+            ui::move(control, place);
 }
 
 ui::ItemList Zorvik_n::answersNow() const {
@@ -496,7 +577,8 @@ void Zorvik_n::Save_Task(int mode) {
 void Zorvik_n::mnu_Pylen_Ekran_Click() {
     Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
     // The answer box's copy can be edited, but stays a copy.
-    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this);
+    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this,
+                                Text_Un[size_t(qMin<int>(Focus_Box, 4))]->font().pointSizeF());
 }
 
 void Zorvik_n::mnu_Tip_Wid_Click() {
@@ -511,6 +593,7 @@ void Zorvik_n::mnu_Tip_Wid_Click() {
     }
     glos.levelOverview()->select(-1);
     glos.typeOverview()->select(-1);
+    glos.fitRows();
     ui::showInFront(&glos, this);
 }
 

@@ -31,7 +31,7 @@ public:
     void Show_Task();                 // the task selected in the task list
 
     // The task clock.
-    void Timer_n_Timer(); // every 100 ms
+    void Timer_n_Timer();       // every 100 ms
     int64_t quietTicks() const; // the coming ticks that change nothing on screen (ui::Clock)
     void Set_Task_Times(uint8_t mode);
     double Level_Factor(int task) const; // 1, 10 or 1000 by the task's level
@@ -41,6 +41,11 @@ public:
     void Show_Illustration(int16_t i); // the picture of item i of the index list of Picture_Kind
 
     void Picture_Un_Click(); // the illustration at full size, when it is larger than its box
+
+    // The clock and the hint box grow to their texts, taking room from the solution and answer boxes below
+    // them (each keeps a line or two); a text that still does not fit scrolls. Run after every change of
+    // their texts' size and of the layout.
+    void fitToText();
 
     // The answers as going back to the lesson now would keep them: the answer box's text under the task
     // selected (read for the answers record; the working list itself is not changed).
@@ -69,7 +74,7 @@ public:
 
     QAction *mnu_IzhodN, *mnu_Tip_Wid, *mnu_Pylen_Ekran, *mnu_All_zadachi;
     QMenu *zap_resheshenie;
-    QAction *helpEntry; // "Помощ", also F1
+    QAction *helpEntry;                       // "Помощ", also F1
     std::array<QAction *, 4> mnu_ZapReshen{}; // 1 condition + answer, 2 answer only, 3 author's solution
 
     int16_t Current_Task = 1; // task whose condition is shown
@@ -82,6 +87,8 @@ public:
 
 private:
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
+    void setClockCaption(const QString &caption);
+    void setClockSeconds(qint64 seconds); // the counting clock's caption
     void showSolutionRows(int task);
 
     Run &m_run;

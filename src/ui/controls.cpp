@@ -7,10 +7,26 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace ui {
+
+void describeControls(QWidget *window, std::initializer_list<ControlText> texts) {
+    for (const ControlText &t : texts) {
+        auto *control = window->findChild<QWidget *>(QString::fromUtf8(t.control));
+        Q_ASSERT(control);
+        if (!control)
+            continue;
+        control->setAccessibleName(QString::fromUtf8(t.name));
+        control->setAccessibleDescription(t.description ? QString::fromUtf8(t.description)
+                                                        : control->toolTip().trimmed());
+    }
+}
 
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -88,6 +104,16 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex 
                                                               const QEvent *event) const {
     const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
     return flags & QItemSelectionModel::Deselect ? QItemSelectionModel::NoUpdate : flags; // Ctrl+click
+}
+
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (flow() == QListView::LeftToRight && !isWrapping()) {
+        if (action == MoveUp)
+            action = MoveLeft;
+        else if (action == MoveDown)
+            action = MoveRight;
+    }
+    return QListWidget::moveCursor(action, modifiers);
 }
 
 QString ListBox::item(int k) const {
@@ -175,6 +201,34 @@ void TextBox::focusInEvent(QFocusEvent *event) {
     emit gotFocus();
 }
 
+int TextBox::heightForText(int width) const {
+    // As the box lays its text out: lines wrapped at the viewport's width less the document's margins,
+    // the margin above and below, the frame round it.
+    const qreal margin = document()->documentMargin();
+    const int frame = 2 * frameWidth();
+    const qreal lineWidth = qMax(1.0, width - frame - verticalScrollBar()->sizeHint().width() - 2 * margin);
+    QTextOption option;
+    option.setWrapMode(wordWrapMode());
+    qreal height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(height + 2 * margin)) + frame + 1;
+}
+
+int TextBox::heightForLines(int lines) const {
+    const qreal margin = document()->documentMargin();
+    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing() + 2 * margin)) + 2 * frameWidth() + 1;
+}
+
 void TextBox::setLockShown(bool shown) {
     m_lockShown = shown;
     viewport()->update();
@@ -193,6 +247,11 @@ void TextBox::changeEvent(QEvent *event) {
         return;
     if (isReadOnly())
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (m_lockShown) { // the screen reader says it too
+        if (m_openName.isEmpty())
+            m_openName = accessibleName();
+        setAccessibleName(looksLocked() ? m_openName + QStringLiteral(" (заключено)") : m_openName);
+    }
     viewport()->update();
 }
 
@@ -238,8 +297,12 @@ Label::Label(QWidget *parent, const QString &caption, bool transparent) : QLabel
         setAttribute(Qt::WA_TranslucentBackground);
 }
 
+bool Label::showsNumber(qint64 number) const {
+    return number == m_number && !m_numberText.isNull() && text().isSharedWith(m_numberText);
+}
+
 void Label::setNumber(qint64 number) {
-    if (number == m_number && !m_numberText.isNull() && text().isSharedWith(m_numberText))
+    if (showsNumber(number))
         return; // the same number, and no other caption set since
     m_number = number;
     m_numberText = QString::number(number);

@@ -9,8 +9,19 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 
 namespace ui {
+
+// What a screen reader says of a control: its name, and a description (its tooltip, trimmed, unless one is
+// given).
+struct ControlText {
+    const char *control; // object name
+    const char *name;
+    const char *description = nullptr;
+};
+// Names and describes the window's controls by their object names.
+void describeControls(QWidget *window, std::initializer_list<ControlText> texts);
 
 // A visible list. Its selection handler (the selected signal) runs at once, inside the call, whenever the
 // selected position changes to an entry, by the user (mouse or keyboard) or by code; selecting the position
@@ -38,6 +49,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
+    // In a list laid out in one row, Up and Down go left and right.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     int chosenRow() const; // the row both current and selected; -1 for none
@@ -63,6 +76,10 @@ public:
     // A box in which the user types: made read-only, it looks locked (hatched, with a word saying so).
     void setLockShown(bool shown);
     bool looksLocked() const { return m_lockShown && isReadOnly(); }
+    // The height (pixels) at which the box, `width` pixels wide, shows its whole text without scrolling.
+    int heightForText(int width) const;
+    // The height (pixels) of the box showing `lines` lines of its font.
+    int heightForLines(int lines) const;
 
 signals:
     void gotFocus();
@@ -78,6 +95,7 @@ private:
     bool m_lockShown = false;
     bool m_everShown = false;
     bool m_fontWaiting = false; // a font set before the first showing, not yet given to the text
+    QString m_openName;         // the accessible name while not locked
 };
 
 class Label : public QLabel {
@@ -86,6 +104,7 @@ public:
     explicit Label(QWidget *parent, const QString &caption = {}, bool transparent = false);
     // Shows a whole number as its caption; written out only when it differs from the caption shown.
     void setNumber(qint64 number);
+    bool showsNumber(qint64 number) const; // the caption is that number, as setNumber wrote it
 
 private:
     qint64 m_number = 0;

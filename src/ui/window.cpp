@@ -70,6 +70,9 @@ Window::Window(const QString &objectName, const QString &caption, bool closable)
     layout->setSpacing(0);
     m_menus = new QMenuBar(this);
     m_menus->setNativeMenuBar(false);
+    m_menus->setAccessibleName(QStringLiteral("Меню"));
+    m_menus->setAccessibleDescription(
+        QStringLiteral("Alt избира менюто, стрелките се движат по него, Enter избира, Escape го напуска"));
     layout->setMenuBar(m_menus);
     m_client = new ClientArea(this);
     layout->addWidget(m_client, 1);
@@ -88,6 +91,17 @@ void Window::showInPlaceOf(const QWidget &other) {
     setGeometry(other.normalGeometry().isValid() ? other.normalGeometry() : other.geometry());
     setWindowState(other.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     show();
+}
+
+void Window::setHomeControl(QWidget *control) {
+    m_home = control;
+    control->setFocus();
+}
+
+void Window::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_home && (!focusWidget() || focusWidget() == m_menus))
+        m_home->setFocus();
 }
 
 void Window::closeEvent(QCloseEvent *event) {

@@ -40,13 +40,18 @@ public:
     QSizeF innerSize() const;
     // Shows this window in the other's place: its position, size and state (maximized or not).
     void showInPlaceOf(const QWidget &other);
+    // The control that takes the keyboard focus whenever the window is shown with none of its controls
+    // having it (at first, and after the menu bar had it when the window was hidden).
+    void setHomeControl(QWidget *control);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ClientArea *m_client;
     QMenuBar *m_menus;
+    QWidget *m_home = nullptr;
     bool m_closable;
 };
 

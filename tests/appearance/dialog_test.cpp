@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,7 +92,9 @@ TEST_F(Dialog, ControlsCarryTheirCaptionsTooltipsAndPlaces) {
         EXPECT_EQ(c.Slider1[size_t(i)]->minimum(), 0);
         EXPECT_EQ(c.Slider1[size_t(i)]->maximum(), 255);
     }
-    EXPECT_EQ(itemsOf(*c.List_font[1]), QStringList({"8", "9", "10", "11", "12", "13", "14"}));
+    EXPECT_EQ(itemsOf(*c.List_font[1]), QStringList({"8", "9", "10", "11", "12", "13", "14", "16", "18", "20",
+                                                     "22", "24", "26", "28", "32", "36", "40"}))
+        << "up to 40, for a projector";
 
     QStringList menus;
     for (QAction *a : c.menus()->actions())
@@ -252,27 +256,51 @@ TEST_F(Dialog, FontAndSizeChoicesGoToTheSampleAndTheList) {
 }
 
 TEST_F(Dialog, TheFontListHoldsTheScreensFontsSortedAndSelectsTheCurrentOne) {
+    // Each family once, by its plain name: "C059 [urw]" and "C059 [UKWN]" are "C059".
     QStringList screen;
     for (const QString &family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
-            screen << family;
+            screen << family.section(QStringLiteral(" ["), 0, 0);
+    screen.removeDuplicates();
     ASSERT_FALSE(screen.isEmpty());
     const QString current = screen.last();
     QFont font = lesson().Text_U[0]->font();
     font.setFamily(current);
-    font.setPointSizeF(16); // not one of the listed sizes
+    font.setPointSizeF(15); // not one of the listed sizes
     lesson().Text_U[0]->setFont(font);
 
     Cwiat &c = open();
     const QStringList listed = itemsOf(*c.List_font[0]);
-    EXPECT_EQ(listed.size(), screen.size());
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(screen.begin(), screen.end()));
+    EXPECT_EQ(listed.size(), screen.size()) << "each once";
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), ui::collatesBefore));
     EXPECT_EQ(c.List_font[0]->item(c.List_font[0]->selectedPosition()), current);
     EXPECT_EQ(c.Text_Cv[0]->font().family(), current);
     EXPECT_EQ(c.List_font[1]->selectedPosition(), -1);
-    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 16);
+    EXPECT_DOUBLE_EQ(c.Text_Cv[0]->font().pointSizeF(), 15);
     EXPECT_EQ(item(1), current);
-    EXPECT_EQ(item(2), QStringLiteral("16"));
+    EXPECT_EQ(item(2), QStringLiteral("15"));
+}
+
+// Every family name is read whole in the list's width: a long one goes on two lines.
+TEST_F(Dialog, TheFontListShowsEveryNameWholeWithoutScrollingSideways) {
+    Cwiat &c = open();
+    c.show();
+    QApplication::processEvents();
+    ui::ListBox &fonts = *c.List_font[0];
+    const int width = fonts.viewport()->width();
+    EXPECT_EQ(fonts.horizontalScrollBar()->maximum(), 0);
+    for (int i = 0; i < fonts.count(); ++i) {
+        const QListWidgetItem *entry = fonts.QListWidget::item(i);
+        const QRect shown = fonts.visualItemRect(entry);
+        EXPECT_LE(shown.right(), width) << entry->text().toStdString();
+        const QFontMetrics &metrics = fonts.fontMetrics();
+        const int lines = qRound(
+            double(metrics.boundingRect(QRect(0, 0, shown.width() - 6, 1000), Qt::TextWordWrap, entry->text())
+                       .height()) /
+            metrics.lineSpacing());
+        EXPECT_GE(shown.height(), lines * metrics.height()) << entry->text().toStdString();
+    }
 }
 
 // "Отказ" and the close box discard the dialog and apply nothing; the list goes back to what it held at

@@ -66,6 +66,26 @@ TEST_F(Keyboard, TabVisitsEveryListAndFieldOfTheWorkingWindowsAsTheEyeReads) {
     EXPECT_EQ(focusedName(), QStringLiteral("Text_Un(1)")) << "Shift+Tab goes back";
 }
 
+// In the colour dialog Tab reaches the sliders, the chosen element's option (the arrows choose another),
+// both lists and the sample; in the sheet and the overview, their two controls.
+TEST_F(Keyboard, TabVisitsEveryControlOfTheSecondaryWindows) {
+    config.switchValue(7, 1).switchValue(24, 1);
+    Zorvik &z = lessonShown();
+    z.mnu_Cwqt->trigger();
+    Cwiat &dialog = f.run().cwiat();
+    activate(dialog);
+    EXPECT_EQ(tabCycle(), QStringList({"Slider1(0)", "Slider1(1)", "Slider1(2)", "Option1(0)", "List_font(0)",
+                                       "List_font(1)", "Text_Cv(0)"}));
+    dialog.Option1[0]->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(dialog.Current_Element, 1) << "the arrow chose the next element";
+    press(Qt::Key_Escape);
+
+    z.mnu_Fokus->trigger();
+    activate(f.run().zorvik_Zad());
+    EXPECT_EQ(tabCycle(), QStringList({"List_font", "Obsho_Pole"}));
+}
+
 TEST_F(Keyboard, TabLeavesTheAnswerBoxWithoutTypingIntoIt) {
     Zorvik_n &n = openShown();
     for (int i = 0; i < 4; ++i)
@@ -194,6 +214,26 @@ TEST_F(Keyboard, EscapeInTheColourDialogIsCancel) {
     EXPECT_TRUE(!dialog || dialog->isClosed());
     EXPECT_EQ(f.run().zorvik_n().List_Un[2]->item(3), before) << "nothing kept, as with \"Отказ\"";
     EXPECT_EQ(ui::backColour(z.client()), ui::rgb(128, 0, 0)) << "nothing applied";
+}
+
+// Switching between the working windows from their menus, the focus comes to the list of the window shown.
+TEST_F(Keyboard, AfterTheMenusSwitchWindowsTheFocusIsOnTheirList) {
+    Zorvik_n &n = openShown();
+    press(Qt::Key_Tab);
+    press(Qt::Key_Alt);
+    press(Qt::Key_Return); // "Връщане към урока"
+    Zorvik &z = f.run().zorvik();
+    ASSERT_TRUE(z.isVisible());
+    activate(z);
+    EXPECT_EQ(focused(), z.shownPlan());
+    EXPECT_TRUE(ui::FocusRing::of(z.shownPlan()) && ui::FocusRing::of(z.shownPlan())->isVisible());
+    press(Qt::Key_Alt);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Right);
+    press(Qt::Key_Return); // "Задачи/Речник"
+    ASSERT_TRUE(n.isVisible());
+    activate(n);
+    EXPECT_EQ(focused(), n.taskList()) << "the menu bar had it when the window was left";
 }
 
 // Alt selects the menu bar, the arrows move along it, Enter chooses; the other windows' menus as the lesson

@@ -6,6 +6,7 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -22,7 +23,10 @@ TEST_F(Sheet, TheLessonsFocusShowsTheContentReadOnlyAtTheRememberedSize) {
     EXPECT_EQ(sheet.Obsho_Pole->text(), z.Text_U[1]->text());
     EXPECT_EQ(z.Text_U[2]->text(), z.Text_U[1]->text());
     EXPECT_TRUE(sheet.Obsho_Pole->isReadOnly());
-    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 10);
+    // Never smaller than the content field's text (12): the remembered 10 is passed over, and stays.
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 12);
+    EXPECT_EQ(sheet.List_font->selectedPosition(), 1);
+    EXPECT_EQ(z.List_Ur[1]->item(5), QStringLiteral("0"));
 
     sheet.List_font->select(7); // 24
     EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24);
@@ -34,6 +38,15 @@ TEST_F(Sheet, TheLessonsFocusShowsTheContentReadOnlyAtTheRememberedSize) {
     z.mnu_Fokus->trigger();
     EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24);
     EXPECT_EQ(sheet.Obsho_Pole->text(), f.run().zorvik_Dis().Dopyln_M[9]);
+
+    for (int i = 0; i < 7; ++i)
+        z.zoomText(+1); // 3x: the content field's text at 36
+    z.mnu_Fokus->trigger();
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 36);
+    EXPECT_EQ(z.List_Ur[1]->item(5), QStringLiteral("7"));
+    z.zoomText(0);
+    z.mnu_Fokus->trigger();
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24) << "the choice remembered";
 }
 
 TEST_F(Sheet, TheTasksFocusCopiesTheBoxThatLastHadFocus) {
@@ -57,10 +70,41 @@ TEST_F(Sheet, FollowsItsWindowsWidthAndHeightWhileTheHeightAllows) {
     Zorvik_Zad &sheet = f.run().zorvik_Zad();
     sheet.resize(ui::toPixels(9000), ui::toPixels(6000));
     sheet.Layout_Sheet();
+    EXPECT_EQ(ui::geometry(sheet.List_font), QRectF(120, 120, std::floor(0.95 * 9000), 330))
+        << "every size in sight";
     EXPECT_EQ(ui::geometry(sheet.Obsho_Pole), QRectF(120, 600, std::floor(0.95 * 9000), 6000 - 4 * 330));
-    sheet.resize(ui::toPixels(6000), ui::toPixels(1200)); // shorter than four list heights
+    // Too narrow for every size: the size row scrolls, and the sheet starts below its scroll bar.
+    sheet.resize(ui::toPixels(4500), ui::toPixels(1200)); // shorter than four list heights
     sheet.Layout_Sheet();
-    EXPECT_EQ(ui::geometry(sheet.Obsho_Pole), QRectF(120, 600, std::floor(0.95 * 6000), 6000 - 4 * 330));
+    const QRectF sizes = ui::geometry(sheet.List_font);
+    EXPECT_GT(sizes.height(), 330);
+    EXPECT_EQ(ui::geometry(sheet.Obsho_Pole),
+              QRectF(120, sizes.bottom() + 150, std::floor(0.95 * 4500), 6000 - 4 * 330));
+}
+
+// The sizes stand side by side, every one in sight; a click or an arrow key chooses one.
+TEST_F(Sheet, EverySizeIsInSightAndAClickOrAnArrowChoosesIt) {
+    config.switchValue(24, 1);
+    Zorvik &z = start();
+    z.mnu_Fokus->trigger();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    QApplication::processEvents();
+    ui::ListBox &sizes = *sheet.List_font;
+    for (int i = 0; i < sizes.count(); ++i)
+        EXPECT_TRUE(sizes.viewport()->rect().contains(sizes.visualItemRect(sizes.QListWidget::item(i))))
+            << sizes.item(i).toStdString();
+    QTest::mouseClick(sizes.viewport(), Qt::LeftButton, {},
+                      sizes.visualItemRect(sizes.QListWidget::item(7)).center());
+    EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), 24);
+    const struct {
+        Qt::Key key;
+        double size;
+    } keys[] = {{Qt::Key_Right, 26}, {Qt::Key_Down, 28}, {Qt::Key_Left, 26}, {Qt::Key_Up, 24}};
+    for (const auto &k : keys) {
+        QTest::keyClick(&sizes, k.key);
+        EXPECT_DOUBLE_EQ(sheet.Obsho_Pole->font().pointSizeF(), k.size) << k.key;
+    }
+    EXPECT_EQ(z.List_Ur[1]->item(4), QStringLiteral("24"));
 }
 
 using Overview = TasksTest;
@@ -88,6 +132,20 @@ TEST_F(Overview, ListsLevelsAndTypesInBulgarianTextOrder) {
 
     n.mnu_Tip_Wid->trigger(); // built again from scratch, not added twice
     EXPECT_EQ(glos.Wremena[3]->count(), 11);
+}
+
+// No row is cut in half: each list is its frame and whole rows high.
+TEST_F(Overview, ShowsItsRowsWhole) {
+    Zorvik_n &n = open();
+    n.mnu_Tip_Wid->trigger();
+    Zorvik_Glos &glos = f.run().zorvik_Glos();
+    QApplication::processEvents();
+    for (ui::ListBox *list : {glos.levelOverview(), glos.typeOverview()}) {
+        const int row = list->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list->viewport()->height() % row, 0) << list->objectName().toStdString();
+        EXPECT_GE(list->viewport()->height() / row, 2) << "more than one row in sight";
+    }
 }
 
 // Closing a window that holds lesson data hides it: what the configuration wrote there stays.
@@ -131,10 +189,14 @@ TEST_F(Overview, AllTasksWidensTheListOnceAndKeepsTheTaskOnScreen) {
 class Viewer : public TasksTest {
 protected:
     Zorvik_Gra &viewer() { return f.run().zorvik_Gra(); }
-    // The viewer's size in twips, as the pixels of its box give it.
     QSize viewerPixels() { return viewer().size(); }
+    // The viewer's size for a window of width x height twips: as wide, unless its caption needs more to be
+    // read whole in the title bar.
     static QSize pixels(double width, double height) {
-        return QSize(ui::toPixels(width), ui::toPixels(height));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int caption = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Пълен размер на графиката"));
+        return QSize(qMax(ui::toPixels(width), caption + Zorvik_Gra::kTitleBarButtons), ui::toPixels(height));
     }
 };
 
