@@ -41,8 +41,8 @@ void print(const QString &text) {
 void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
         print(
-            QStringLiteral("zorvik: cannot open a window on the display (%1); on a machine without a screen, "
-                           "run it as: xvfb-run zorvik\n")
+            QStringLiteral("zorvik: прозорецът на урока не може да се отвори на екрана (%1); на машина без "
+                           "екран стартирайте програмата така: xvfb-run zorvik\n")
                 .arg(displaySettings()));
         std::fflush(stderr);
         std::_Exit(1);
@@ -92,9 +92,9 @@ int main(int argc, char *argv[]) {
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "zorvik: there is no display to open the lesson window on (DISPLAY is not set).\n"
-                     "On a machine without a screen, run it under a virtual display: xvfb-run zorvik\n");
+        print(QStringLiteral("zorvik: няма екран, на който да се отвори прозорецът на урока (DISPLAY не е "
+                             "зададена).\nНа машина без екран стартирайте програмата с виртуален екран: "
+                             "xvfb-run zorvik\n"));
         return 1;
     }
     g_qtHandler = qInstallMessageHandler(whileStarting);

@@ -15,9 +15,9 @@ TEST(Start, WithoutADisplayThatAnswersSaysHowToRunAndExits1) {
         const char *value;
         const char *said;
     } cases[] = {
-        {"no display at all", nullptr, nullptr, "there is no display"},
+        {"no display at all", nullptr, nullptr, "няма екран"},
         {"an X display with no server", "DISPLAY", ":nonexistent",
-         "cannot open a window on the display (DISPLAY=:nonexistent)"},
+         "не може да се отвори на екрана (DISPLAY=:nonexistent)"},
         {"an X display number with no server", "DISPLAY", ":97", "(DISPLAY=:97)"},
         {"a Wayland socket that is not there", "WAYLAND_DISPLAY", "wayland-nonexistent",
          "(WAYLAND_DISPLAY=wayland-nonexistent)"},
@@ -39,7 +39,7 @@ TEST(Start, WithoutADisplayThatAnswersSaysHowToRunAndExits1) {
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(QLatin1String(c.said))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String("xvfb-run zorvik"))) << err.toStdString();
         EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << err.toStdString();
         EXPECT_LE(err.count(QLatin1Char('\n')), 2) << err.toStdString();
