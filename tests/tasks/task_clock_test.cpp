@@ -51,6 +51,9 @@ struct LevelCase {
     int16_t level;
     double clock, hint; // the clock at the start and the hint time, for a limit of 60 and a hint of 7
 };
+void PrintTo(const LevelCase &c, std::ostream *os) {
+    *os << "level " << c.level;
+}
 class TaskLevels : public TaskClock, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(TaskLevels, ScaleTheLimitAndTheHintTime) {

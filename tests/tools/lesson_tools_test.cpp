@@ -1,5 +1,6 @@
 // zorvik-setup new-lesson and check, run as an author runs them.
 #include "lesson_writer.h"
+#include "memory_bound.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,29 +18,17 @@ struct Outcome {
     QString out, err;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // zorvik-setup with these arguments; `memory` bounds the child (a reader without bounds then fails at once
 // instead of taking the machine's memory): its address space, or under AddressSanitizer, whose shadow
 // memory needs more address space than such a bound leaves, its resident memory through the sanitizer's
 // own watchdog.
 Outcome setupTool(const QStringList &args, rlim_t memory = RLIM_INFINITY) {
     QProcess p;
-    if (memory != RLIM_INFINITY && kAddressSanitizer) {
+    if (memory != RLIM_INFINITY && testing_support::kAddressSanitizer) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString limit = QStringLiteral("hard_rss_limit_mb=%1").arg(quint64(memory >> 20));
-        const QString given = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), given.isEmpty() ? limit : given + u':' + limit);
+        const QByteArray given = env.value(QStringLiteral("ASAN_OPTIONS")).toUtf8();
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QString::fromUtf8(testing_support::withMemoryBound(given, memory)));
         p.setProcessEnvironment(env);
     } else if (memory != RLIM_INFINITY) {
         p.setChildProcessModifier([memory] {
