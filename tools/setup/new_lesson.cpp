@@ -297,7 +297,8 @@ int newLesson(const QByteArray &folder) {
     const content::LessonSummary s = lesson->summary();
     print(stdout,
           QStringLiteral("Новият урок %1 е в папка %2: %3.\n"
-                         "Опитайте го, после го променете (lessons/README.md описва всеки файл):\n"
+                         "Опитайте го, после го променете (всеки файл е описан в\n"
+                         "/usr/share/doc/zorvik/lesson-format.md.gz, в изходния код lessons/README.md):\n"
                          "  zorvik-setup check %2\n"
                          "  zorvik-setup write %2/settings/open.settings -o %1.UFG\n"
                          "  zorvik --lesson %2\n")
