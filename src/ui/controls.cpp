@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -170,6 +171,23 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {
 }
 
 namespace {
+// Qt wraps a line at a word boundary by searching the rest of the line for one; along a run of characters
+// without a blank that takes a time growing with the square of the run (a pasted line of 200 000 letters:
+// seconds; of 10 MB: more than an hour). A text holding such a run is wrapped anywhere, which Qt lays out
+// in linear time; the run is broken at the box's edge either way, only ordinary words may then break
+// mid-word too.
+constexpr int kLongestWord = 1000;
+
+bool hasLongRun(const QString &text) {
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
 // The document's own characters with paragraph and line breaks as "\n". toPlainText() would also turn a
 // non-breaking space into a plain one, and the files keep it (byte 0xA0).
 QString documentText(const QTextDocument &document) {
@@ -192,8 +210,21 @@ void TextBox::setText(const QString &text) {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (s != documentText(*document()))
-        setPlainText(s);
+    if (s == documentText(*document()))
+        return;
+    // The mode changes while the shorter of the two texts stands, so that neither is laid out the slow way.
+    const bool anywhere = hasLongRun(s);
+    if (anywhere)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    setPlainText(s);
+    if (!anywhere)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source) {
+    if (source && source->hasText() && hasLongRun(source->text()))
+        setWordWrapMode(QTextOption::WrapAnywhere); // before the text: see hasLongRun
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TextBox::focusInEvent(QFocusEvent *event) {

@@ -8,10 +8,12 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -217,6 +219,36 @@ TEST(TextBox, CrLfAtItsEdge) {
     box.setText(QStringLiteral("ред 1\r\nред 2\r\n\tтаб"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("ред 1\nред 2\n\tтаб"));
     EXPECT_EQ(box.text(), QStringLiteral("ред 1\r\nред 2\r\n\tтаб"));
+}
+
+// A pasted run without a blank, which Qt would lay out in a time growing with its square, wraps anywhere; a
+// text of ordinary words keeps wrapping at word boundaries, and a new text decides again.
+TEST(TextBox, ALongRunWithoutABlankWrapsAnywhere) {
+    QWidget window;
+    window.resize(400, 200);
+    ui::TextBox box(&window);
+    box.resize(400, 200);
+    window.show();
+    box.setFocus();
+    const QTextOption::WrapMode words = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const struct {
+        QString pasted;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        {QStringLiteral("слово ").repeated(2000), words},
+        {QString(3000, QLatin1Char('x')), QTextOption::WrapAnywhere},
+    };
+    for (const auto &c : cases) {
+        box.setText(QString());
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), c.pasted);
+        EXPECT_EQ(box.wordWrapMode(), c.mode) << c.pasted.size();
+    }
+    box.setText(QStringLiteral("x = 3"));
+    EXPECT_EQ(box.wordWrapMode(), words);
+    box.setText(QString(5000, QLatin1Char('y')));
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAnywhere);
 }
 
 } // namespace
