@@ -20,7 +20,6 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
 
     List_font = new ui::ListBox(this);
     List_font->setObjectName(QStringLiteral("List_font"));
-    List_font->setFont(QFont(QStringLiteral("Arial"), 12));
     List_font->setToolTip(QStringLiteral(" Изберете желан размер на шрифта"));
     for (int size = 10; size <= 40; size += 2)
         List_font->append(QString::number(size));
@@ -29,9 +28,6 @@ Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
     List_font->setFlow(QListView::LeftToRight);
     List_font->setWrapping(false);
     List_font->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics metrics(List_font->font());
-    List_font->setGridSize(
-        QSize(metrics.horizontalAdvance(QStringLiteral("40")) * 3 / 2, List_font->sizeHintForRow(0)));
     for (int i = 0; i < List_font->count(); ++i)
         List_font->QListWidget::item(i)->setTextAlignment(Qt::AlignCenter);
     ui::move(List_font, 120, 120, 1815, 330);
@@ -54,7 +50,20 @@ void Zorvik_Zad::Form_Load() {
     ui::setBackColour(Obsho_Pole, ui::colourItem(appearance, 7));
     ui::setForeColour(Obsho_Pole, ui::colourItem(appearance, 11));
     ui::setAreaColour(this, ui::colourItem(appearance, 3));
-    Layout_Sheet();
+    if (isVisible())
+        Layout_Sheet(); // a hidden sheet is laid out by the size change of its showing
+}
+
+void Zorvik_Zad::sizeTheSizeRow() {
+    // Measuring the row loads its font, which nothing else on the screen uses: done when the sheet is
+    // first laid out rather than when the lesson starts.
+    if (m_sizeRowMeasured)
+        return;
+    m_sizeRowMeasured = true;
+    List_font->setFont(QFont(QStringLiteral("Arial"), 12));
+    const QFontMetrics metrics(List_font->font());
+    List_font->setGridSize(
+        QSize(metrics.horizontalAdvance(QStringLiteral("40")) * 3 / 2, List_font->sizeHintForRow(0)));
 }
 
 void Zorvik_Zad::List_font_Click() {
@@ -90,6 +99,7 @@ const ui::ItemList &Zorvik_Zad::rowsOf(int task) const {
 void Zorvik_Zad::Layout_Sheet() {
     // The size row as wide as the sheet and high enough for its sizes (and a scroll bar, in a narrow
     // window); the sheet starts below it.
+    sizeTheSizeRow();
     const QRectF sizes = ui::geometry(List_font);
     const QSize cell = List_font->gridSize();
     const int row = cell.height() + 2 * List_font->frameWidth();

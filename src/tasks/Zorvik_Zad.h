@@ -35,6 +35,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void sizeTheSizeRow(); // the size row's font and cells, once
+
     Run &m_run;
+    bool m_sizeRowMeasured = false;
     bool m_remember = true; // a size chosen by the user is remembered for the next "Фокус"
 };

@@ -475,6 +475,10 @@ void Zorvik_n::fitToText() {
     const Zorvik &z = m_run.zorvik();
     if (z.Layout_Table.recorded == 0)
         return;
+    // Measuring loads the clock's bold font: a hidden window is fitted when it is shown.
+    m_fitWaiting = !isVisible();
+    if (m_fitWaiting)
+        return;
     const QSizeF inner = z.laidOutSize();
     const auto placed = [&](int row) { return appearance::placeRow(inner, z.Layout_Table.row(row)); };
     QRectF answer = placed(2), solution = placed(5), hint = placed(6), clock = placed(11);
@@ -516,6 +520,12 @@ void Zorvik_n::fitToText() {
     for (const auto &[control, place] : places)
         if (ui::geometry(control) != place)
             ui::move(control, place);
+}
+
+void Zorvik_n::showEvent(QShowEvent *event) {
+    ui::Window::showEvent(event);
+    if (m_fitWaiting)
+        fitToText();
 }
 
 ui::ItemList Zorvik_n::answersNow() const {

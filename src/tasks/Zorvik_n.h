@@ -85,6 +85,9 @@ public:
     double Hint_Time = 0;     // the hint threshold of the task shown
     QString Task_File;        // name of the file of the task being saved
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
     void setClockCaption(const QString &caption);
@@ -95,4 +98,5 @@ private:
     ui::ListBox *m_terms;
     ui::ListBox *m_tasks;
     ui::ItemList m_appearance, m_answers, m_switches;
+    bool m_fitWaiting = false; // a fit asked for while the window was hidden
 };

@@ -206,4 +206,27 @@ TEST_F(Zoom, AtAnyZoomNothingIsCutOffThatScrollingCannotReach) {
     }
 }
 
+// The lesson window's zoom reaches the hidden tasks window too: it is laid out for the new size when shown.
+TEST_F(Zoom, TheTasksWindowZoomedWhileHiddenShowsFitted) {
+    config.task(1, 1, 1, 2);
+    Zorvik_n &n = openAt(k1024x768);
+    tick(30); // the time-out: the clock's words
+    n.mnu_IzhodN->trigger();
+    Zorvik &z = f.run().zorvik();
+    activate(z);
+    z.setInnerSize(k1024x768.inner.width(), k1024x768.inner.height());
+    QApplication::processEvents();
+    ASSERT_FALSE(n.isVisible());
+    for (int i = 0; i < 6; ++i)
+        ctrl(Qt::Key_Plus);
+    z.mnu_Wyprosi->trigger();
+    QApplication::processEvents();
+    ui::Label *clock = n.Chasownik_Label[0];
+    ASSERT_DOUBLE_EQ(clock->font().pointSizeF(), 36);
+    for (const QString &word : clock->text().split(QLatin1Char(' ')))
+        EXPECT_LE(clock->fontMetrics().horizontalAdvance(word), clock->contentsRect().width());
+    EXPECT_LE(clock->heightForWidth(clock->width()), clock->height());
+    expectStacked(n);
+}
+
 } // namespace
