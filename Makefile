@@ -68,7 +68,7 @@ bench: deps
 # $(BUILD)-fuzz/artifacts/).
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-FUZZ_DIR     := $(BUILD)-fuzz
+FUZZ_DIR     := $(abspath $(BUILD)-fuzz)
 FUZZ_ENV     := QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp \
                 UBSAN_OPTIONS=print_stacktrace=1
 
@@ -79,7 +79,7 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target config_fuzz lesson_fuzz zorvik-setup
 	@rm -rf $(FUZZ_DIR)/seeds && mkdir -p $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
 	@for s in open locked; do \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp ./$(FUZZ_DIR)/zorvik-setup write \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp $(FUZZ_DIR)/zorvik-setup write \
 	    lessons/tarvo/settings/$$s.settings -o $(FUZZ_DIR)/seeds/$$s.UFG || exit 1; \
 	  cp lessons/tarvo/settings/$$s.settings $(FUZZ_DIR)/seeds/; done
 	@cd $(FUZZ_DIR)/seeds && : > empty && head -c 1 open.UFG > one && head -c 599 open.UFG > short && \
@@ -88,7 +88,7 @@ fuzz: deps
 	  -artifact_prefix=artifacts/ -print_final_stats=1 corpus seeds
 	@rm -rf $(FUZZ_DIR)/lesson-seeds && mkdir -p $(FUZZ_DIR)/lesson-seeds $(FUZZ_DIR)/lesson-corpus
 	@cd lessons/tarvo && for f in lists/*.json pictures.tsv texts/Glos/07.txt images/G15.bmp; do \
-	  { echo "$$f"; cat "$$f"; } > $(CURDIR)/$(FUZZ_DIR)/lesson-seeds/$$(echo "$$f" | tr / _); done
+	  { echo "$$f"; cat "$$f"; } > $(FUZZ_DIR)/lesson-seeds/$$(echo "$$f" | tr / _); done
 	@cd $(FUZZ_DIR) && $(FUZZ_ENV) ./lesson_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
 	  -artifact_prefix=artifacts/ -print_final_stats=1 lesson-corpus lesson-seeds
 
