@@ -50,16 +50,14 @@ void Zorvik_Zad::Form_Load() {
     ui::setBackColour(Obsho_Pole, ui::colourItem(appearance, 7));
     ui::setForeColour(Obsho_Pole, ui::colourItem(appearance, 11));
     ui::setAreaColour(this, ui::colourItem(appearance, 3));
-    if (isVisible())
-        Layout_Sheet(); // a hidden sheet is laid out by the size change of its showing
+    // The sheet, hidden until "Фокус", is laid out by the size change of its first showing.
 }
 
 void Zorvik_Zad::sizeTheSizeRow() {
     // Measuring the row loads its font, which nothing else on the screen uses: done when the sheet is
     // first laid out rather than when the lesson starts.
-    if (m_sizeRowMeasured)
-        return;
-    m_sizeRowMeasured = true;
+    if (List_font->gridSize().isValid())
+        return; // measured already
     List_font->setFont(QFont(QStringLiteral("Arial"), 12));
     const QFontMetrics metrics(List_font->font());
     List_font->setGridSize(

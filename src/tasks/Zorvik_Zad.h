@@ -38,6 +38,5 @@ private:
     void sizeTheSizeRow(); // the size row's font and cells, once
 
     Run &m_run;
-    bool m_sizeRowMeasured = false;
     bool m_remember = true; // a size chosen by the user is remembered for the next "Фокус"
 };
