@@ -9,7 +9,7 @@
 #include "setup/settings.h"
 #include "startup/Run.h"
 #include "startup/config.h"
-#include "startup/config_record.h"
+#include "records/config_file.h"
 #include "ui/clock.h"
 #include "ui/drive.h"
 #include "ui/message.h"

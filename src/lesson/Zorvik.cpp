@@ -4,7 +4,7 @@
 #include "content/Zorvik_Dis.h"
 #include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
-#include "lesson/answers_record.h"
+#include "records/answers_record.h"
 #include "startup/Run.h"
 #include "startup/access.h"
 #include "startup/config.h"
@@ -520,9 +520,9 @@ void Zorvik::Izhod_Click() {
 bool Zorvik::Write_Answers_Record() {
     if (Config_Switch(12) < 1)
         return true;
-    const QString name = lesson::answersRecordName(Config_Switch(31) == 1);
+    const QString name = records::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
-        lesson::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
+        records::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
     std::optional<ui::FileError> error = m_run.whyNotWritable();
     if (!error) {
         ui::FileError failed;

@@ -1,8 +1,9 @@
 #include "lesson/answer_keeper.h"
 
 #include "lesson/Zorvik.h"
-#include "lesson/answers_record.h"
-#include "lesson/kept_answers.h"
+#include "records/answers_record.h"
+#include "records/kept_answers.h"
+#include "records/task_file.h"
 #include "startup/Run.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kOwnerOnly = 0600;
 // Far beyond any lesson's answers (98 answers of a 10 MB paste each); more is not kept answers.
 constexpr qint64 kMaxKeptBytes = qint64(1) << 30;
-
-// A task file of the lesson: the identifier, "_", two digits or more, ".TXT".
-bool isTaskFileName(const QString &name, const QString &lessonId) {
-    const QString prefix = lessonId + QLatin1Char('_'), suffix = QStringLiteral(".TXT");
-    if (name.size() < prefix.size() + 2 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
-        return false;
-    const QString digits = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return std::all_of(digits.begin(), digits.end(),
-                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 } // namespace
 
@@ -131,14 +122,14 @@ void AnswerKeeper::keep() {
         }
     }
     Zorvik &lesson = m_run.zorvik();
-    const KeptAnswers kept{
-        m_run.lessonId(), answersRecordName(lesson.Config_Switch(31) == 1),
-        answersRecordText(m_run.zorvik_n().answersNow(), m_run.zorvik_Zad().Uslowie_L[0].count())};
-    const QByteArray text = keptAnswersText(kept);
+    const records::KeptAnswers kept{
+        m_run.lessonId(), records::answersRecordName(lesson.Config_Switch(31) == 1),
+        records::answersRecordText(m_run.zorvik_n().answersNow(), m_run.zorvik_Zad().Uslowie_L[0].count())};
+    const QByteArray text = records::keptAnswersText(kept);
     if (text == m_kept)
         clock->setEnabled(false); // all on disk
     else
-        w.start(m_run.folder(), keptAnswersName(kept.lessonId), text); // a failure is tried again
+        w.start(m_run.folder(), records::keptAnswersName(kept.lessonId), text); // a failure is tried again
 }
 
 void AnswerKeeper::finishWriting() {
@@ -154,16 +145,16 @@ void AnswerKeeper::keepNow() {
 void AnswerKeeper::discard() {
     clock->setEnabled(false);
     finishWriting(); // a write in progress would bring the file back after its removal
-    ui::removeOwnFile(m_run.folder(), keptAnswersName(m_run.lessonId()));
+    ui::removeOwnFile(m_run.folder(), records::keptAnswersName(m_run.lessonId()));
     m_kept.clear();
 }
 
 QString recoverKeptAnswers(Run &run) {
     const QString id = run.lessonId();
-    const QString name = keptAnswersName(id);
+    const QString name = records::keptAnswersName(id);
     ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
-        return file == name || file == answersRecordName(true) || file == answersRecordName(false) ||
-               isTaskFileName(file, id);
+        return file == name || file == records::answersRecordName(true) ||
+               file == records::answersRecordName(false) || records::isTaskFileName(file, id);
     });
     ui::FileError error;
     const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, kMaxKeptBytes, &error);
@@ -173,7 +164,7 @@ QString recoverKeptAnswers(Run &run) {
     if (!bytes)
         return ignored.arg(name, ui::inBulgarian(error));
     QString why;
-    const std::optional<KeptAnswers> kept = parseKeptAnswers(*bytes, id, &why);
+    const std::optional<records::KeptAnswers> kept = records::parseKeptAnswers(*bytes, id, &why);
     if (!kept)
         return ignored.arg(name, why);
     if (!ui::replaceFile(run.folder(), kept->recordName, kept->record, &error))

@@ -12,11 +12,11 @@ class Run;
 
 namespace lesson {
 
-// Writes the answers record that "Изход" would write now into the kept-answers file (kept_answers.h), at
-// most a second or two after an answer changed, replaced safely each time and readable by the student's user
-// alone. The writing (and the wait for the disk: a USB stick, a network share) happens on a thread of its
-// own, so that the typing student never waits for it. A write that fails (a full disk) leaves what was kept
-// before and is tried again at the next tick, without a word to the student.
+// Writes the answers record that "Изход" would write now into the kept-answers file (records/kept_answers.h),
+// at most a second or two after an answer changed, replaced safely each time and readable by the student's
+// user alone. The writing (and the wait for the disk: a USB stick, a network share) happens on a thread of
+// its own, so that the typing student never waits for it. A write that fails (a full disk) leaves what was
+// kept before and is tried again at the next tick, without a word to the student.
 class AnswerKeeper : public QObject {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
-#include "tasks/task_file.h"
+#include "records/task_file.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -545,7 +545,7 @@ void Zorvik_n::mnu_ZapReshen_Click(int index) {
 }
 
 void Zorvik_n::Task_File_Name() {
-    Task_File = tasks::Task_File_Name(m_run.lessonId(), selectedTask());
+    Task_File = records::Task_File_Name(m_run.lessonId(), selectedTask());
 }
 
 void Zorvik_n::Save_Task(int mode) {
@@ -559,7 +559,7 @@ void Zorvik_n::Save_Task(int mode) {
         return;
     }
     const QByteArray text =
-        tasks::taskFileText(mode, Text_Un[2]->text(), Text_Un[0]->text(), Text_Un[3]->text());
+        records::taskFileText(mode, Text_Un[2]->text(), Text_Un[0]->text(), Text_Un[3]->text());
     // A saved file with other content is the student's work: replaced only when the student says so. One
     // byte more than the new text tells a longer file.
     ui::FileError readError;

@@ -1,6 +1,5 @@
 // The answers kept on disk while the lesson runs, and the next start's record from them when a run ended
 // without "Изход".
-#include "lesson/kept_answers.h"
 #include "record_bytes.h"
 #include "tasks_fixture.h"
 
@@ -17,47 +16,8 @@ using namespace testing_support;
 
 namespace {
 
-// The kept-answers file as the lesson writes it, byte by byte.
-QByteArray keptFile(const QByteArray &record, const QByteArray &lesson = "TARVO",
-                    const QByteArray &name = "otgovori@zorvik.urok") {
-    return "Zorvik kept answers 1\nlesson: " + lesson + "\nrecord: " + name +
-           "\nbytes: " + QByteArray::number(record.size()) + "\n\n" + record + "\nend\n";
-}
-
 const QString kKept = QStringLiteral("TARVO.pazeni-otgovori");
 const QString kRecord = QStringLiteral("otgovori@zorvik.urok");
-
-TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
-    const QByteArray whole = keptFile("abc\r\n");
-    const lesson::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n"};
-    EXPECT_EQ(lesson::keptAnswersText(kept), whole);
-    QString why;
-    const std::optional<lesson::KeptAnswers> read =
-        lesson::parseKeptAnswers(whole, QStringLiteral("TARVO"), &why);
-    ASSERT_TRUE(read.has_value()) << why.toStdString();
-    EXPECT_EQ(read->recordName, kRecord);
-    EXPECT_EQ(read->record, QByteArray("abc\r\n"));
-
-    for (qsizetype cut = 0; cut < whole.size(); ++cut)
-        EXPECT_FALSE(lesson::parseKeptAnswers(whole.left(cut), QStringLiteral("TARVO"), &why)) << cut;
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        const char *why;
-    } refused[] = {
-        {"another lesson's", keptFile("abc", "CIKAL"), "друг урок"},
-        {"a name that is not the record's", keptFile("abc", "TARVO", "../TARVO.UFG"), "непознат"},
-        {"a length beyond any file", QByteArray(whole).replace("bytes: 5", "bytes: 99999999999999999999"),
-         "повредено"},
-        {"a negative length", QByteArray(whole).replace("bytes: 5", "bytes: -1"), "повредено"},
-        {"more after the end", whole + "x", "непълен"},
-        {"something else", "Има въведен текст", "не са запазени"},
-    };
-    for (const auto &r : refused) {
-        EXPECT_FALSE(lesson::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
-        EXPECT_TRUE(why.contains(QString::fromUtf8(r.why))) << r.name << ": " << why.toStdString();
-    }
-}
 
 class KeepingAnswers : public TasksTest {
 protected:

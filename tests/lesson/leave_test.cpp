@@ -1,6 +1,6 @@
 // "Изход": the question, the record of the answers for the teacher, and the end of the run.
-#include "lesson/answers_record.h"
 #include "record_bytes.h"
+#include "records/answers_record.h"
 #include "tasks_fixture.h"
 #include "ui/cp1251.h"
 
@@ -10,19 +10,6 @@
 using namespace testing_support;
 
 namespace {
-
-// A short answer ("15", "x=3") counts; one of blanks and line ends alone is no answer.
-TEST(AnswersRecord, HoldsEveryAnswerTyped) {
-    ui::ItemList answers({QStringLiteral("извън"), QStringLiteral("15"), QStringLiteral("x=3"),
-                          QStringLiteral(" "), QStringLiteral("\r\n"), QStringLiteral(" \t\r\n "),
-                          QStringLiteral("ред 1\r\nред 2")});
-    answers.setItem(7, QStringLiteral("задача седем"));
-    EXPECT_EQ(lesson::answersRecordText(answers, 6), recordHeading() + recordTaskLine(1) + "15\r\n" +
-                                                         recordTaskLine(2) + "x=3\r\n" + recordTaskLine(6) +
-                                                         "\xF0\xE5\xE4 1\r\n\xF0\xE5\xE4 2\r\n")
-        << "item 0 is no task; task 7 is past 6";
-    EXPECT_EQ(lesson::answersRecordText(ui::ItemList(), 25), recordHeading());
-}
 
 class Leaving : public TasksTest {
 protected:
@@ -42,7 +29,7 @@ protected:
         f.asker.answers = std::move(answers);
         f.run().zorvik().Izhod->trigger();
     }
-    static QString record() { return lesson::answersRecordName(false); }
+    static QString record() { return records::answersRecordName(false); }
 };
 
 TEST_F(Leaving, YesWritesTheRecordAndEndsTheRun) {

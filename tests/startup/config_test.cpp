@@ -2,7 +2,7 @@
 #include "content/Zorvik_Dis.h"
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
-#include "startup/config_record.h"
+#include "records/config_file.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
@@ -189,35 +189,6 @@ TEST(ConfigFile, FoundInAWorkingFolderNamedInWindows1251) {
     EXPECT_EQ(run.zorvik().Config_Switch(10), 1);
     EXPECT_TRUE(asker.shown.empty());
     EXPECT_EQ(run.Current_Drive_Type(), ui::SystemDriveProbe().driveType(QDir(dir.path())));
-}
-
-TEST(ConfigText, DecodesItsLengthAndNeverReadsPastTheField) {
-    config::Config_Record r;
-    EXPECT_EQ(config::Decode_Config_Text(r), QString());
-    ASSERT_TRUE(config::encodeText(QStringLiteral("Урок_15-знака!!"), r));
-    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
-    r.Record_Text[0] = 200; // longer than the field: the 15 characters it holds
-    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
-    EXPECT_FALSE(config::encodeText(QStringLiteral("шестнадесет_зн16"), r));
-    EXPECT_FALSE(config::encodeText(QStringLiteral("日本"), r));
-    // The key of position j is (j + 7) mod 251.
-    config::Config_Record t;
-    config::encodeText(QStringLiteral("A"), t);
-    EXPECT_EQ(t.Record_Text[1], 'A' ^ 8);
-}
-
-TEST(ConfigText, RecordsReadLittleEndian) {
-    QByteArray file(config::kFileSize, '\0');
-    file[100] = char(0xFE);
-    file[101] = char(0xFF); // record 2, value 0: -2
-    file[180] = 0x10;
-    file[183] = char(0x80); // record 2, number: 0x80000010
-    const config::Config_Record r = config::readRecord(file, 2);
-    EXPECT_EQ(r.Task_Values[0], -2);
-    EXPECT_EQ(r.Record_Number, int32_t(0x80000010u));
-    QByteArray back(config::kRecordSize, '\0');
-    config::writeRecord(r, back.data());
-    EXPECT_EQ(back, file.mid(100, 100));
 }
 
 } // namespace

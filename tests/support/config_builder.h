@@ -1,6 +1,6 @@
 #pragma once
 // Builds configuration files for tests, record by record, without the set-up tool.
-#include "startup/config_record.h"
+#include "records/config_file.h"
 
 #include <QByteArray>
 #include <array>

@@ -2,7 +2,7 @@
 #include "as_user.h"
 #include "fixtures.h"
 #include "record_bytes.h"
-#include "tasks/task_file.h"
+#include "records/task_file.h"
 #include "tasks_fixture.h"
 #include "ui/cp1251.h"
 
@@ -20,19 +20,6 @@ namespace {
 
 QByteArray cp1251(const QString &text) {
     return ui::toCp1251(text);
-}
-
-// Two digits; a lesson of more than 99 tasks names tasks 100.. with all their digits, so that task 112 does
-// not overwrite the file of task 12.
-TEST(TaskFile, NamesCarryTheTaskOnTwoDigits) {
-    const struct {
-        int task;
-        const char *name;
-    } cases[] = {{1, "TARVO_01.TXT"},    {7, "TARVO_07.TXT"},  {10, "TARVO_10.TXT"},   {12, "TARVO_12.TXT"},
-                 {25, "TARVO_25.TXT"},   {99, "TARVO_99.TXT"}, {112, "TARVO_112.TXT"}, {100, "TARVO_100.TXT"},
-                 {999, "TARVO_999.TXT"}, {0, "TARVO_00.TXT"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(tasks::Task_File_Name(QStringLiteral("TARVO"), c.task), QLatin1String(c.name)) << c.task;
 }
 
 class SaveTask : public TasksTest {

@@ -5,7 +5,7 @@
 #include "fixtures.h"
 #include "memory_bound.h"
 #include "setup/settings.h"
-#include "startup/config_record.h"
+#include "records/config_file.h"
 #include "startup/messages.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_n.h"

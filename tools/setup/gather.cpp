@@ -3,7 +3,7 @@
 // and task) or, for a FILE ending in .html, a page to print with one section per seat.
 #include "gather.h"
 
-#include "lesson/answers_record.h"
+#include "records/answers_record.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
 
@@ -28,18 +28,13 @@ constexpr int kBadCommandLine = 2;
 // A record is a few kilobytes; one of a whole lesson of 10 MB pastes stays far below this.
 constexpr qint64 kMaxRecordBytes = qint64(256) * 1024 * 1024;
 
-struct Answer {
-    QString task; // the task's number as the record gives it
-    QString text; // line ends as "\n"
-};
-
 // One record of one seat folder, or why there is none.
 struct Seat {
     QString folder;     // as given on the command line
     QString recordName; // empty when the folder has no record
     QString time;       // the record's time of writing
     QString problem;    // why the record is missing or unreadable; empty when it was read
-    std::vector<Answer> answers;
+    std::vector<records::RecordedAnswer> answers;
 };
 
 void print(FILE *stream, const QString &text) {
@@ -59,64 +54,15 @@ QString decode(const QByteArray &bytes) {
     return text;
 }
 
-// Line ends as "\n" (CR LF and a lone CR alike), and no control character that a table or a page cannot
-// hold: each becomes U+FFFD, so that the answer still shows where something odd was typed.
+// No control character that a table or a page cannot hold: each becomes U+FFFD, so that the answer still
+// shows where something odd was typed.
 QString clean(const QString &text) {
     QString s = text;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QChar &c : s)
         if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
             (c.unicode() >= 0x7F && c.unicode() < 0xA0))
             c = QChar(QChar::ReplacementCharacter);
     return s;
-}
-
-// "Задача" and the task's number (written with two blanks between them), alone on its line.
-bool taskLine(const QString &line, QString *number) {
-    static const QString word = QStringLiteral("Задача");
-    if (!line.startsWith(word))
-        return false;
-    const QString rest = line.mid(word.size());
-    if (rest.isEmpty() || rest.at(0) != QLatin1Char(' '))
-        return false;
-    const QString digits = rest.trimmed();
-    bool ok = false;
-    const int n = digits.toInt(&ok);
-    if (!ok || n < 1 || digits.size() > 4 || digits.at(0) == QLatin1Char('+'))
-        return false;
-    *number = QString::number(n);
-    return true;
-}
-
-// The answers of a record: after its heading line, each task line and the lines up to the next one. Task
-// numbers rise through a record, so a line of an answer that merely looks like a task line (a smaller
-// number) stays in the answer. Text before the first task line that is not the heading is kept as an
-// answer without a task, so that nothing in the file is dropped.
-std::vector<Answer> answersOf(const QString &text) {
-    QStringList lines = clean(text).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();                             // the last line end
-    std::vector<std::pair<QString, QStringList>> tasks; // number, lines
-    int last = 0;
-    QStringList loose;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString number;
-        if (taskLine(lines[i], &number) && number.toInt() > last) {
-            last = number.toInt();
-            tasks.push_back({number, {}});
-        } else if (!tasks.empty()) {
-            tasks.back().second << lines[i];
-        } else if (i > 0 || lines[i] != QStringLiteral("Има въведен текст по следните задачи:")) {
-            loose << lines[i];
-        }
-    }
-    std::vector<Answer> answers;
-    if (!loose.isEmpty())
-        answers.push_back({QString(), loose.join(QLatin1Char('\n'))});
-    for (const auto &[number, text] : tasks)
-        answers.push_back({number, text.join(QLatin1Char('\n'))});
-    return answers;
 }
 
 QString readReason(int number) {
@@ -152,7 +98,7 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
         return {{shown, {}, {}, QStringLiteral("това не е папка"), {}}};
     std::vector<Seat> seats;
     for (const bool scrambled : {false, true}) {
-        const QString name = lesson::answersRecordName(scrambled);
+        const QString name = records::answersRecordName(scrambled);
         const QByteArray file = path + '/' + QFile::encodeName(name);
         if (::stat(file.constData(), &st) != 0 && errno == ENOENT)
             continue;
@@ -169,7 +115,8 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
         else if (bytes->size() > kMaxRecordBytes)
             seat.problem = readReason(EFBIG);
         else
-            seat.answers = answersOf(decode(*bytes));
+            for (records::RecordedAnswer &a : records::readAnswersRecord(decode(*bytes)))
+                seat.answers.push_back({a.task, clean(a.text)});
         if (!seat.problem.isEmpty())
             seat.problem = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(name, seat.problem);
         seats.push_back(std::move(seat));
@@ -222,7 +169,7 @@ QByteArray csv(const std::vector<Seat> &seats) {
         }
         if (seat.answers.empty())
             out += csvRow({seat.folder, seat.time, QString(), QStringLiteral("(няма въведени отговори)")});
-        for (const Answer &a : seat.answers)
+        for (const records::RecordedAnswer &a : seat.answers)
             out += csvRow({seat.folder, seat.time, a.task, a.text});
     }
     return out.toUtf8();
@@ -247,7 +194,7 @@ QByteArray html(const std::vector<Seat> &seats) {
             out += QStringLiteral("<p class=\"problem\">%1</p>\n").arg(e(seat.problem));
         else if (seat.answers.empty())
             out += QStringLiteral("<p>Няма въведени отговори.</p>\n");
-        for (const Answer &a : seat.answers) {
+        for (const records::RecordedAnswer &a : seat.answers) {
             out += a.task.isEmpty() ? QStringLiteral("<h3>Без номер на задача</h3>\n")
                                     : QStringLiteral("<h3>Задача %1</h3>\n").arg(e(a.task));
             out += QStringLiteral("<pre>%1</pre>\n").arg(e(a.text));
@@ -303,7 +250,7 @@ int run(const QByteArrayList &args) {
             seats.push_back(std::move(seat));
         }
         for (const bool scrambled : {false, true})
-            if (ui::sameFile(output, folder + '/' + QFile::encodeName(lesson::answersRecordName(scrambled))))
+            if (ui::sameFile(output, folder + '/' + QFile::encodeName(records::answersRecordName(scrambled))))
                 return badCommandLine(QStringLiteral("файлът след -o е файлът с отговорите на ученик"));
     }
     const QByteArray lower = output.toLower();

@@ -11,30 +11,6 @@ namespace config {
 
 namespace {
 
-// ---- the file -------------------------------------------------------------------------------------------
-
-QByteArray identifierBytes(const Config_Record &record) {
-    const int n = qMin(int(record.Record_Text[0]), kTextCapacity);
-    QByteArray bytes;
-    for (int j = 1; j <= n; ++j)
-        bytes += char(record.Record_Text[size_t(j)] ^ keyByte(j));
-    return bytes;
-}
-
-void setIdentifierBytes(const QByteArray &bytes, Config_Record &record) {
-    record.Record_Text.fill(0);
-    record.Record_Text[0] = uint8_t(bytes.size());
-    for (int j = 1; j <= bytes.size(); ++j)
-        record.Record_Text[size_t(j)] = uint8_t(bytes[j - 1]) ^ keyByte(j);
-}
-
-bool allZero(const QByteArray &file, int from, int count) {
-    for (int i = from; i < from + count; ++i)
-        if (file[i] != 0)
-            return false;
-    return true;
-}
-
 // ---- reading the text -----------------------------------------------------------------------------------
 
 struct Token {
@@ -164,9 +140,8 @@ bool readVersion(const Token &token, int32_t *value, QString *error) {
         (fraction.isEmpty() ? 0 : digitsValue(fraction) * (fraction.size() == 1 ? 10 : 1));
     const qint64 v = negative ? -hundredths : hundredths;
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-        *error =
-            QStringLiteral("версия %1, умножена по 100, е извън 32 бита (-21474836.48..21474836.47)")
-                .arg(token.text);
+        *error = QStringLiteral("версия %1, умножена по 100, е извън 32 бита (-21474836.48..21474836.47)")
+                     .arg(token.text);
         return false;
     }
     *value = int32_t(v);
@@ -479,15 +454,15 @@ std::vector<std::pair<int, QString>> fieldProblems(const Settings &s) {
             const QString hex = QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
             found.emplace_back(
                 kLesson,
-                QStringLiteral("идентификаторът на урока съдържа \\x%1, а това не е печатим знак")
-                    .arg(hex));
+                QStringLiteral("идентификаторът на урока съдържа \\x%1, а това не е печатим знак").arg(hex));
             break;
         }
     }
     if (s.tasksKept < 0)
         found.emplace_back(kKept, QStringLiteral("tasks-kept %1 е отрицателно число").arg(s.tasksKept));
     if (s.tasksOffered < 0)
-        found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 е отрицателно число").arg(s.tasksOffered));
+        found.emplace_back(kOffered,
+                           QStringLiteral("tasks-offered %1 е отрицателно число").arg(s.tasksOffered));
     else if (s.tasksOffered > qMax(0, s.tasksKept))
         found.emplace_back(kOffered, QStringLiteral("tasks-offered %1 е повече от tasks-kept %2")
                                          .arg(s.tasksOffered)
@@ -496,77 +471,6 @@ std::vector<std::pair<int, QString>> fieldProblems(const Settings &s) {
 }
 
 } // namespace
-
-bool Settings::operator==(const Settings &o) const {
-    return lesson == o.lesson && version == o.version && date == o.date && tasksKept == o.tasksKept &&
-           tasksOffered == o.tasksOffered && switches == o.switches && levels == o.levels &&
-           hints == o.hints && limits == o.limits && factors == o.factors;
-}
-
-QByteArray toFile(const Settings &s) {
-    std::array<Config_Record, kRecordCount> records{};
-    records[0].Task_Values = s.switches;
-    records[0].Record_Number = s.tasksKept;
-    records[1].Task_Values = s.levels;
-    records[1].Record_Number = s.tasksOffered;
-    records[2].Task_Values = s.hints;
-    records[2].Record_Number = s.version;
-    records[3].Task_Values = s.limits;
-    records[3].Record_Number = s.date;
-    setIdentifierBytes(s.lesson.left(kTextCapacity), records[3]);
-    records[4].Task_Values = s.factors;
-    QByteArray file(kFileSize, '\0');
-    for (int k = 0; k < kRecordCount; ++k)
-        writeRecord(records[size_t(k)], file.data() + k * kRecordSize);
-    return file;
-}
-
-Settings fromFile(const QByteArray &file) {
-    Settings s;
-    const Config_Record r1 = readRecord(file, 1), r2 = readRecord(file, 2), r3 = readRecord(file, 3),
-                        r4 = readRecord(file, 4), r5 = readRecord(file, 5);
-    s.switches = r1.Task_Values;
-    s.tasksKept = r1.Record_Number;
-    s.levels = r2.Task_Values;
-    s.tasksOffered = r2.Record_Number;
-    s.hints = r3.Task_Values;
-    s.version = r3.Record_Number;
-    s.limits = r4.Task_Values;
-    s.date = r4.Record_Number;
-    s.lesson = identifierBytes(r4);
-    s.factors = r5.Task_Values;
-    return s;
-}
-
-std::vector<QString> unreadFields(const QByteArray &file) {
-    std::vector<QString> fields;
-    if (file.size() != kFileSize)
-        return fields;
-    for (int k = 1; k <= kRecordCount; ++k) {
-        const int base = (k - 1) * kRecordSize;
-        if (k == 6) {
-            if (!allZero(file, base, kRecordSize))
-                fields.push_back(QStringLiteral("запис 6"));
-            continue;
-        }
-        if (k == 5 && !allZero(file, base + 80, 4))
-            fields.push_back(QStringLiteral("числото на запис 5"));
-        if (k != 4) {
-            if (!allZero(file, base + 84, 16))
-                fields.push_back(QStringLiteral("текста на запис %1").arg(k));
-            continue;
-        }
-        const int length = uchar(file[base + 84]);
-        if (length > kTextCapacity)
-            fields.push_back(QStringLiteral("байта за дължина на идентификатора %1 (чете се като %2)")
-                                 .arg(length)
-                                 .arg(kTextCapacity));
-        const int used = 1 + qMin(length, kTextCapacity);
-        if (!allZero(file, base + 84 + used, 16 - used))
-            fields.push_back(QStringLiteral("байтовете след идентификатора"));
-    }
-    return fields;
-}
 
 std::vector<QString> problems(const Settings &s) {
     std::vector<QString> found;
@@ -634,7 +538,8 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
     };
     for (const auto &r : required)
         if (!given.mentioned(r.field))
-            report(0, QStringLiteral("липсва ред „%1“ (%2)").arg(fieldName(r.field), QString::fromUtf8(r.what)));
+            report(0,
+                   QStringLiteral("липсва ред „%1“ (%2)").arg(fieldName(r.field), QString::fromUtf8(r.what)));
     if (unlisted)
         *unlisted = more;
     if (listed != 0)
@@ -786,7 +691,8 @@ QString settingsHelp() {
         switches += QStringLiteral("    %1  %2\n").arg(k, 2).arg(switchMeaning(k));
     return QStringLiteral(
                "Файлът с настройки е обикновен текст в UTF-8, по една настройка на ред (редът свършва с LF,\n"
-               "CR LF или CR). „#“ започва коментар (извън кавички); празните редове не се четат. Числата са\n"
+               "CR LF или CR). „#“ започва коментар (извън кавички); празните редове не се четат. Числата "
+               "са\n"
                "цели десетични числа. lesson, version, date, tasks-kept и tasks-offered са задължителни;\n"
                "превключвател, задача или точка, която не е дадена, се записва като 0. Всяка настройка се\n"
                "дава само веднъж.\n"
@@ -797,9 +703,11 @@ QString settingsHelp() {
                "                         препинателни знаци). Оградете го в кавички (\"...\"), ако има\n"
                "                         интервал или „#“; в кавичките \\\" е кавичка, \\\\ е обратна\n"
                "                         наклонена черта, а \\xHH е знакът с шестнадесетичен код HH.\n"
-               "  version ЧИСЛО          версията в заглавието на прозореца, до два знака след точката: 0.96\n"
+               "  version ЧИСЛО          версията в заглавието на прозореца, до два знака след точката: "
+               "0.96\n"
                "  date ЧИСЛО             цяло число, показано в заглавието след версията: 20091028\n"
-               "  tasks-kept ЧИСЛО       колко от задачите на урока остават в урока, като се брои от първата;\n"
+               "  tasks-kept ЧИСЛО       колко от задачите на урока остават в урока, като се брои от "
+               "първата;\n"
                "                         следващите отпадат изцяло (0 или повече)\n"
                "  tasks-offered ЧИСЛО    колко от оставените задачи предлага списъкът със задачи в\n"
                "                         началото (най-много tasks-kept); останалите ученикът добавя с\n"
@@ -828,10 +736,12 @@ QString settingsHelp() {
                "Превключвателите:\n%1"
                "\n"
                "Информацията за урока (меню „Информация за урока“): 1 Допълнителен материал, 2 Използвана\n"
-               "литература & Internet site, 3 Държавни образователни изисквания, 4 Продължителност на урока,\n"
+               "литература & Internet site, 3 Държавни образователни изисквания, 4 Продължителност на "
+               "урока,\n"
                "5 Цел на урока, 6 Междупредметни връзки, 7 Вътрешно предметни връзки, 8 Необходими пособия,\n"
                "9 Ход на урока. Превключвател, който назовава две точки, ги забранява и двете, когато е 0;\n"
-               "една точка е достъпна само когато всеки превключвател, който я назовава, е 1 и тя има текст.\n")
+               "една точка е достъпна само когато всеки превключвател, който я назовава, е 1 и тя има "
+               "текст.\n")
         .arg(switches);
 }
 

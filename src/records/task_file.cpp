@@ -1,8 +1,10 @@
-#include "tasks/task_file.h"
+#include "records/task_file.h"
 
 #include "ui/cp1251.h"
 
-namespace tasks {
+#include <algorithm>
+
+namespace records {
 
 QString Task_File_Name(const QString &lessonId, int task) {
     const int n = qAbs(task);
@@ -11,6 +13,15 @@ QString Task_File_Name(const QString &lessonId, int task) {
                            : n >= 10 ? QString::number(n % 100).rightJustified(2, QLatin1Char('0'))
                                      : QStringLiteral("0") + QString::number(n % 10);
     return lessonId + QStringLiteral("_") + digits + QStringLiteral(".TXT");
+}
+
+bool isTaskFileName(const QString &name, const QString &lessonId) {
+    const QString prefix = lessonId + QLatin1Char('_'), suffix = QStringLiteral(".TXT");
+    if (name.size() < prefix.size() + 2 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QString digits = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 QByteArray taskFileText(int mode, const QString &condition, const QString &answer, const QString &solution) {
@@ -25,4 +36,4 @@ QByteArray taskFileText(int mode, const QString &condition, const QString &answe
     return ui::toCp1251(text);
 }
 
-} // namespace tasks
+} // namespace records

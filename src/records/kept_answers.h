@@ -17,7 +17,7 @@
 #include <QString>
 #include <optional>
 
-namespace lesson {
+namespace records {
 
 // The file's name in the working folder: the lesson identifier, so that another lesson's file is another
 // file ("TARVO.pazeni-otgovori").
@@ -35,4 +35,4 @@ QByteArray keptAnswersText(const KeptAnswers &kept);
 // lesson, and *why says what they are (empty, cut short, another lesson's, not kept answers at all).
 std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QString &lessonId, QString *why);
 
-} // namespace lesson
+} // namespace records

@@ -1,10 +1,10 @@
-#include "lesson/kept_answers.h"
+#include "records/kept_answers.h"
 
-#include "lesson/answers_record.h"
+#include "records/answers_record.h"
 
 #include <QList>
 
-namespace lesson {
+namespace records {
 
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("Zorvik kept answers 1");
@@ -69,4 +69,4 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
     return KeptAnswers{id, name, bytes.mid(at, qsizetype(size))};
 }
 
-} // namespace lesson
+} // namespace records

@@ -1,0 +1,88 @@
+#include "records/answers_record.h"
+
+#include "ui/cp1251.h"
+#include "ui/numbers.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace records {
+
+namespace {
+
+const QString kHeading = QStringLiteral("Има въведен текст по следните задачи:");
+const QString kTaskWord = QStringLiteral("Задача");
+
+// The line above task t's answer: the word, a blank and the number in the short general format (which
+// begins with a blank of its own: "Задача  7").
+QString taskLine(int t) {
+    return kTaskWord + QLatin1Char(' ') + ui::formatGeneral(t);
+}
+
+// A task line as `taskLine` writes it (the blanks before the number counted loosely): its number.
+bool readTaskLine(const QString &line, QString *number) {
+    if (!line.startsWith(kTaskWord))
+        return false;
+    const QString rest = line.mid(kTaskWord.size());
+    if (rest.isEmpty() || rest.at(0) != QLatin1Char(' '))
+        return false;
+    const QString digits = rest.trimmed();
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    if (!ok || n < 1 || digits.size() > 4 || digits.at(0) == QLatin1Char('+'))
+        return false;
+    *number = QString::number(n);
+    return true;
+}
+
+} // namespace
+
+QString answersRecordName(bool scrambled) {
+    return scrambled ? QStringLiteral("kod.otgovori@zorvik.urok") : QStringLiteral("otgovori@zorvik.urok");
+}
+
+bool holdsAnAnswer(const QString &answer) {
+    return std::any_of(answer.begin(), answer.end(), [](QChar c) { return !c.isSpace(); });
+}
+
+QByteArray answersRecordText(const ui::Items &answers, int tasks) {
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text = kHeading + lineEnd;
+    for (int t = 1; t <= tasks; ++t) {
+        const QString answer = answers.item(t);
+        if (holdsAnAnswer(answer))
+            text += taskLine(t) + lineEnd + answer + lineEnd;
+    }
+    return ui::toCp1251(text);
+}
+
+std::vector<RecordedAnswer> readAnswersRecord(const QString &text) {
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = s.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();                             // the last line end
+    std::vector<std::pair<QString, QStringList>> tasks; // number, lines
+    int last = 0;
+    QStringList loose;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString number;
+        if (readTaskLine(lines[i], &number) && number.toInt() > last) {
+            last = number.toInt();
+            tasks.push_back({number, {}});
+        } else if (!tasks.empty()) {
+            tasks.back().second << lines[i];
+        } else if (i > 0 || lines[i] != kHeading) {
+            loose << lines[i];
+        }
+    }
+    std::vector<RecordedAnswer> answers;
+    if (!loose.isEmpty())
+        answers.push_back({QString(), loose.join(QLatin1Char('\n'))});
+    for (const auto &[number, text] : tasks)
+        answers.push_back({number, text.join(QLatin1Char('\n'))});
+    return answers;
+}
+
+} // namespace records

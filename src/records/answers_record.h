@@ -1,0 +1,36 @@
+#pragma once
+// The record of the answers typed, kept for the teacher when the student leaves the lesson, and read back
+// by zorvik-setup gather.
+#include "ui/items.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace records {
+
+// The record's two fixed names in the working folder: the first when the task texts are scrambled
+// (switch 31 on), the second otherwise.
+QString answersRecordName(bool scrambled);
+
+// Whether an answer was typed at all: it holds a character other than blanks and line ends ("15" does; the
+// single blank of a task never answered does not).
+bool holdsAnAnswer(const QString &answer);
+
+// The record as written: a heading line, then for tasks 1..tasks every answer that holds one under a line
+// naming its task; Windows-1251, every line ended by CR LF.
+QByteArray answersRecordText(const ui::Items &answers, int tasks);
+
+// One answer read back from a record.
+struct RecordedAnswer {
+    QString task; // the task's number as the record gives it; empty for text before the first task line
+    QString text; // its lines joined by "\n"
+};
+
+// The answers of a record's text (already decoded): after its heading line, each task line and the lines
+// up to the next one. Lines may end in CR LF, LF or CR. Task numbers rise through a record, so a line of an
+// answer that merely looks like a task line (a smaller number) stays in the answer. Text before the first
+// task line that is not the heading is kept as an answer without a task, so that nothing is dropped.
+std::vector<RecordedAnswer> readAnswersRecord(const QString &text);
+
+} // namespace records

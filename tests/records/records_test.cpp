@@ -1,0 +1,136 @@
+// The file formats that the player and zorvik-setup share: each written and read by the same code.
+#include "fixtures.h"
+#include "record_bytes.h"
+#include "records/answers_record.h"
+#include "records/config_file.h"
+#include "records/kept_answers.h"
+#include "records/task_file.h"
+#include "ui/cp1251.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+const QString kRecord = QStringLiteral("otgovori@zorvik.urok");
+
+// A short answer ("15", "x=3") counts; one of blanks and line ends alone is no answer.
+TEST(AnswersRecord, HoldsEveryAnswerTyped) {
+    ui::ItemList answers({QStringLiteral("извън"), QStringLiteral("15"), QStringLiteral("x=3"),
+                          QStringLiteral(" "), QStringLiteral("\r\n"), QStringLiteral(" \t\r\n "),
+                          QStringLiteral("ред 1\r\nред 2")});
+    answers.setItem(7, QStringLiteral("задача седем"));
+    EXPECT_EQ(records::answersRecordText(answers, 6), recordHeading() + recordTaskLine(1) + "15\r\n" +
+                                                          recordTaskLine(2) + "x=3\r\n" + recordTaskLine(6) +
+                                                          "\xF0\xE5\xE4 1\r\n\xF0\xE5\xE4 2\r\n")
+        << "item 0 is no task; task 7 is past 6";
+    EXPECT_EQ(records::answersRecordText(ui::ItemList(), 25), recordHeading());
+}
+
+// What the player writes, the teacher's tool reads back answer by answer, a line that only looks like a task
+// line included.
+TEST(AnswersRecord, ReadsBackWhatThePlayerWrites) {
+    ui::ItemList answers(QStringList(15, QStringLiteral(" ")));
+    answers.setItem(2, QStringLiteral("x=3"));
+    answers.setItem(5, QStringLiteral("ред 1\r\nЗадача  1\r\n\r\nред 4"));
+    answers.setItem(12, QStringLiteral("   "));
+    answers.setItem(13, QStringLiteral("Задача"));
+    const QString text = ui::fromCp1251(records::answersRecordText(answers, 14));
+    const std::vector<records::RecordedAnswer> read = records::readAnswersRecord(text);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].task, QStringLiteral("2"));
+    EXPECT_EQ(read[0].text, QStringLiteral("x=3"));
+    EXPECT_EQ(read[1].task, QStringLiteral("5"));
+    EXPECT_EQ(read[1].text, QStringLiteral("ред 1\nЗадача  1\n\nред 4"))
+        << "a smaller number stays in the answer";
+    EXPECT_EQ(read[2].task, QStringLiteral("13"));
+    EXPECT_EQ(read[2].text, QStringLiteral("Задача"));
+}
+
+// Text that is not under a task line is kept, not dropped; any line end ends a line.
+TEST(AnswersRecord, KeepsTextBeforeTheFirstTaskAndReadsAnyLineEnd) {
+    const std::vector<records::RecordedAnswer> read =
+        records::readAnswersRecord(QStringLiteral("бележка\rЗадача  3\nа\r\nб\n"));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].task, QString());
+    EXPECT_EQ(read[0].text, QStringLiteral("бележка"));
+    EXPECT_EQ(read[1].task, QStringLiteral("3"));
+    EXPECT_EQ(read[1].text, QStringLiteral("а\nб"));
+}
+
+TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
+    const QByteArray whole = keptFile("abc\r\n");
+    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n"};
+    EXPECT_EQ(records::keptAnswersText(kept), whole);
+    QString why;
+    const std::optional<records::KeptAnswers> read =
+        records::parseKeptAnswers(whole, QStringLiteral("TARVO"), &why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->recordName, kRecord);
+    EXPECT_EQ(read->record, QByteArray("abc\r\n"));
+
+    for (qsizetype cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(records::parseKeptAnswers(whole.left(cut), QStringLiteral("TARVO"), &why)) << cut;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } refused[] = {
+        {"another lesson's", keptFile("abc", "CIKAL"), "друг урок"},
+        {"a name that is not the record's", keptFile("abc", "TARVO", "../TARVO.UFG"), "непознат"},
+        {"a length beyond any file", QByteArray(whole).replace("bytes: 5", "bytes: 99999999999999999999"),
+         "повредено"},
+        {"a negative length", QByteArray(whole).replace("bytes: 5", "bytes: -1"), "повредено"},
+        {"more after the end", whole + "x", "непълен"},
+        {"something else", "Има въведен текст", "не са запазени"},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(records::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(r.why))) << r.name << ": " << why.toStdString();
+    }
+}
+
+// Two digits; a lesson of more than 99 tasks names tasks 100.. with all their digits, so that task 112 does
+// not overwrite the file of task 12.
+TEST(TaskFile, NamesCarryTheTaskOnTwoDigits) {
+    const struct {
+        int task;
+        const char *name;
+    } cases[] = {{1, "TARVO_01.TXT"},    {7, "TARVO_07.TXT"},  {10, "TARVO_10.TXT"},   {12, "TARVO_12.TXT"},
+                 {25, "TARVO_25.TXT"},   {99, "TARVO_99.TXT"}, {112, "TARVO_112.TXT"}, {100, "TARVO_100.TXT"},
+                 {999, "TARVO_999.TXT"}, {0, "TARVO_00.TXT"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(records::Task_File_Name(QStringLiteral("TARVO"), c.task), QLatin1String(c.name)) << c.task;
+}
+
+TEST(ConfigText, DecodesItsLengthAndNeverReadsPastTheField) {
+    config::Config_Record r;
+    EXPECT_EQ(config::Decode_Config_Text(r), QString());
+    ASSERT_TRUE(config::encodeText(QStringLiteral("Урок_15-знака!!"), r));
+    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
+    r.Record_Text[0] = 200; // longer than the field: the 15 characters it holds
+    EXPECT_EQ(config::Decode_Config_Text(r), QStringLiteral("Урок_15-знака!!"));
+    EXPECT_FALSE(config::encodeText(QStringLiteral("шестнадесет_зн16"), r));
+    EXPECT_FALSE(config::encodeText(QStringLiteral("日本"), r));
+    // The key of position j is (j + 7) mod 251.
+    config::Config_Record t;
+    config::encodeText(QStringLiteral("A"), t);
+    EXPECT_EQ(t.Record_Text[1], 'A' ^ 8);
+}
+
+TEST(ConfigText, RecordsReadLittleEndian) {
+    QByteArray file(config::kFileSize, '\0');
+    file[100] = char(0xFE);
+    file[101] = char(0xFF); // record 2, value 0: -2
+    file[180] = 0x10;
+    file[183] = char(0x80); // record 2, number: 0x80000010
+    const config::Config_Record r = config::readRecord(file, 2);
+    EXPECT_EQ(r.Task_Values[0], -2);
+    EXPECT_EQ(r.Record_Number, int32_t(0x80000010u));
+    QByteArray back(config::kRecordSize, '\0');
+    config::writeRecord(r, back.data());
+    EXPECT_EQ(back, file.mid(100, 100));
+}
+
+} // namespace
