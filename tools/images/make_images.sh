@@ -11,53 +11,9 @@ OUT="$(cd "$(dirname "$0")/../../lessons/tarvo/images" && pwd)"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-SANS=DejaVu-Sans
-BOLD=DejaVu-Sans-Bold
-MONO=DejaVu-Sans-Mono
-MONOB=DejaVu-Sans-Mono-Bold
-
-# fit PNG W H JPG: scales a rendered picture to fit W x H pixels, centres it on white, writes the JPEG
-fit() {
-    convert "$1" -background white -alpha remove -alpha off -resize "$2x$3" -gravity center -extent "$2x$3" \
-        -strip -quality 92 "$4"
-}
-
-# Text helpers for ImageMagick drawings. Each appends arguments to the array CMD; a "%" of the text is doubled,
-# since ImageMagick reads "%" in an annotation as the start of an escape.
-# ct X Y SIZE FONT COLOUR TEXT: text centred on the point X,Y of a W x H picture
-ct() {
-    local dx=$(( $1 - W / 2 )) dy=$(( $2 - H / 2 ))
-    local gx gy
-    if (( dx >= 0 )); then gx="+$dx"; else gx="$dx"; fi
-    if (( dy >= 0 )); then gy="+$dy"; else gy="$dy"; fi
-    CMD+=(-gravity center -font "$4" -pointsize "$3" -fill "$5" -stroke none -annotate "$gx$gy" "${6//%/%%}")
-}
-# lt X Y SIZE FONT COLOUR TEXT: text with its top-left corner at X,Y
-lt() {
-    CMD+=(-gravity northwest -font "$4" -pointsize "$3" -fill "$5" -stroke none -annotate "+$1+$2" "${6//%/%%}")
-}
-# box X0 Y0 X1 Y1 FILL STROKE: filled rectangle with a border
-box() {
-    CMD+=(-fill "$5" -stroke "$6" -strokewidth 1.5 -draw "rectangle $1,$2 $3,$4")
-}
-# line X0 Y0 X1 Y1 COLOUR WIDTH
-line() {
-    CMD+=(-fill none -stroke "$5" -strokewidth "$6" -draw "line $1,$2 $3,$4")
-}
-# poly COLOUR "x,y x,y x,y": filled polygon (arrowheads)
-poly() {
-    CMD+=(-fill "$1" -stroke "$1" -strokewidth 1 -draw "polygon $2")
-}
-start() { # W H BACKGROUND
-    W=$1 H=$2
-    CMD=(convert -size "${W}x${H}" "xc:$3")
-}
-finish_jpg() {
-    CMD+=(-strip -quality 92 "$OUT/$1")
-    "${CMD[@]}"
-}
-
-DOTFONT='fontname="DejaVu Sans"'
+# The drawing helpers (fit, ct, lt, box, line, poly, start, finish_jpg) and the font names.
+# shellcheck source=tools/images/draw.sh
+source "$(dirname "$0")/draw.sh"
 
 # ---------------------------------------------------------------------------------------------------------------
 # G08: flow chart of the while loop (plan entry 2, term "цикъл while", task 2)
@@ -426,16 +382,7 @@ finish_jpg G14.jpg
 
 # ---------------------------------------------------------------------------------------------------------------
 # W02: the sponsor's picture (authors menu): a place for an advertisement
-start 181 194 '#fff6d8'
-CMD+=(-fill none -stroke '#c08000' -strokewidth 3 -draw "roundrectangle 5,5 175,188 12,12")
-CMD+=(-fill none -stroke '#e0b040' -strokewidth 1 -draw "roundrectangle 11,11 169,182 9,9")
-# a star
-poly '#f0a020' "90,22 97,40 116,40 101,51 107,69 90,58 73,69 79,51 64,40 83,40"
-ct 90 92 17 "$BOLD" '#a04000' 'Място'
-ct 90 114 17 "$BOLD" '#a04000' 'за вашата'
-ct 90 136 17 "$BOLD" '#a04000' 'реклама'
-ct 90 162 10 "$SANS" '#404040' 'zorvik-lesson@example.org'
-finish_jpg W02.jpg
+sponsor_picture W02.jpg
 
 # ---------------------------------------------------------------------------------------------------------------
 # G15: the remainder of a division (term "остатък при деление"): 17 = 5 . 3 + 2, as a Windows BMP with
@@ -464,33 +411,21 @@ CMD+=(+dither -colors 16 -type Palette -compress None "BMP3:$OUT/G15.bmp")
 
 # ---------------------------------------------------------------------------------------------------------------
 # Check what was made: sizes, formats and the depth of the BMP
-check() { # file width height
-    local got
-    got=$(identify -format '%m %wx%h' "$OUT/$1")
-    case "$1" in
-        *.bmp) want="BMP3 $2x$3" ;;
-        *) want="JPEG $2x$3" ;;
-    esac
-    if [[ "$got" != "$want" ]]; then
-        echo "make_images: $1 is '$got', expected '$want'" >&2
-        exit 1
-    fi
-}
-check G01.jpg 391 310
-check G02.jpg 262 262
-check G03.jpg 606 168
-check G04.jpg 282 328
-check G05.jpg 229 217
-check G06.jpg 413 305
-check G07.jpg 411 205
-check G08.jpg 296 305
-check G09.jpg 364 370
-check G11.jpg 220 365
-check G12.jpg 267 213
-check G13.jpg 200 198
-check G14.jpg 180 222
-check G15.bmp 295 106
-check W02.jpg 181 194
+check_picture G01.jpg 391 310
+check_picture G02.jpg 262 262
+check_picture G03.jpg 606 168
+check_picture G04.jpg 282 328
+check_picture G05.jpg 229 217
+check_picture G06.jpg 413 305
+check_picture G07.jpg 411 205
+check_picture G08.jpg 296 305
+check_picture G09.jpg 364 370
+check_picture G11.jpg 220 365
+check_picture G12.jpg 267 213
+check_picture G13.jpg 200 198
+check_picture G14.jpg 180 222
+check_picture G15.bmp 295 106
+check_picture W02.jpg 181 194
 # bits per pixel of the BMP: the 16-bit field at byte offset 28 of the file
 bpp=$(od -An -tu2 -j28 -N2 "$OUT/G15.bmp" | tr -d ' ')
 if [[ "$bpp" != 4 ]]; then
