@@ -89,7 +89,7 @@ QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
         reader.setScaledSize(QSize((size.width() + 7) / 8, (size.height() + 7) / 8));
     QImage image = reader.read();
     if (image.isNull())
-        *error = QStringLiteral("изображението е повредено (%1)").arg(reader.errorString());
+        *error = QStringLiteral("изображението е повредено: данните му не могат да бъдат разчетени");
     return image;
 }
 

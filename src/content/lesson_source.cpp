@@ -1,5 +1,7 @@
 #include "content/lesson_source.h"
 
+#include "ui/errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,35 +23,15 @@ QString tooLarge(qint64 maxBytes) {
         .arg(sizeInWords(maxBytes));
 }
 
+// A file of the lesson that is not there is the lesson's fault, said as such; any other refusal in the
+// program's one vocabulary.
 QString systemReason(int number) {
-    switch (number) {
-    case ENOENT:
-    case ENOTDIR:
+    if (number == ENOENT || number == ENOTDIR)
         return QStringLiteral("файлът липсва");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("няма право за четене");
-    case ELOOP:
-        return QStringLiteral("връзките в пътя водят една към друга в кръг");
-    case EISDIR:
-        return QStringLiteral("това е папка, а не файл");
-    case EIO:
-        return QStringLiteral("дискът не може да бъде прочетен");
-    default:
-        return QStringLiteral("не може да бъде прочетен (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(number)));
-    }
+    return ui::reason(number, ui::Doing::Reading);
 }
 
-QString notRegular(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("това е папка, а не файл");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("това е канал (pipe), а не обикновен файл");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("това е устройство, а не обикновен файл");
-    return QStringLiteral("това не е обикновен файл");
-}
+using ui::notRegular;
 
 const QString kOutside = QStringLiteral("това е връзка, която води извън папката на урока");
 
@@ -198,7 +180,7 @@ public:
         if (!f.exists())
             return {std::nullopt, systemReason(ENOENT)};
         if (!f.open(QIODevice::ReadOnly))
-            return {std::nullopt, f.errorString()};
+            return {std::nullopt, systemReason(EIO)};
         if (f.size() > maxBytes)
             return {std::nullopt, tooLarge(maxBytes)};
         return {f.read(maxBytes), QString()};

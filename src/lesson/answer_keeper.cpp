@@ -162,7 +162,7 @@ QString recoverKeptAnswers(Run &run) {
         return QString();
     const QString ignored = QStringLiteral("zorvik: запазените отговори в %1 не са използвани: %2");
     if (!bytes)
-        return ignored.arg(name, ui::inBulgarian(error));
+        return ignored.arg(name, ui::reason(error, ui::Doing::Reading));
     QString why;
     const std::optional<records::KeptAnswers> kept = records::parseKeptAnswers(*bytes, id, &why);
     if (!kept)

@@ -1,6 +1,6 @@
 #include "startup/menu_folder.h"
 
-#include "ui/files.h"
+#include "ui/errors.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,21 +18,6 @@ QByteArray homeFolder() {
         return QByteArray(home);
     const passwd *user = ::getpwuid(::getuid());
     return user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray("/");
-}
-
-QString reason(int number) {
-    switch (number) {
-    case EEXIST:
-    case ENOTDIR:
-        return QStringLiteral("на нейното място има файл, а не папка");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нямате право да я създадете или отворите");
-    case ENOENT:
-        return QStringLiteral("пътят до нея не съществува");
-    default:
-        return ui::inBulgarian(ui::FileError{number, qt_error_string(number)});
-    }
 }
 
 } // namespace
@@ -57,7 +42,7 @@ bool enterFolder(const QByteArray &path, QString *error) {
             const int number = errno;
             struct stat st {};
             if (::stat(part.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                *error = reason(number);
+                *error = ui::reason(number, ui::Doing::MakingFolder);
                 return false;
             }
         }
@@ -65,7 +50,7 @@ bool enterFolder(const QByteArray &path, QString *error) {
             break;
     }
     if (::chdir(path.constData()) != 0) {
-        *error = reason(errno);
+        *error = ui::reason(errno, ui::Doing::MakingFolder);
         return false;
     }
     return true;

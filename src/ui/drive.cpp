@@ -126,7 +126,7 @@ uint8_t SystemDriveProbe::driveType(const QDir &folder) const {
         real = resolved;
         std::free(resolved);
     }
-    QString error;
+    FileError error;
     const std::optional<QByteArray> table =
         readFileAt(QByteArrayLiteral("/proc/self/mountinfo"), 16 * 1024 * 1024, &error);
     if (!table)
@@ -136,11 +136,11 @@ uint8_t SystemDriveProbe::driveType(const QDir &folder) const {
 
 std::optional<FileError> whyNotWritable(const QDir &folder, uint8_t driveType) {
     if (driveType == kDriveOptical)
-        return FileError{EROFS, QStringLiteral("an optical disc")};
+        return FileError{EROFS};
     // The effective user, as the writes themselves will be judged; a read-only mount refuses even root.
     const QByteArray path = QFile::encodeName(folder.path());
     if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return FileError{errno, qt_error_string(errno)};
+        return FileError{errno};
     return std::nullopt;
 }
 

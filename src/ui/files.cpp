@@ -83,30 +83,21 @@ bool writeAll(int fd, const QByteArray &bytes) {
     return true;
 }
 
-// Why a file of this kind is never replaced.
-QString notRegular(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a regular file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
-}
-
 // `number` is the system's error number where the system refused, or the one that says the same of a
 // refusal of the program's own (EISDIR for a folder).
-bool fail(FileError *error, const QString &reason, int number) {
+bool fail(FileError *error, int number, mode_t found = 0) {
     if (error)
-        *error = FileError{number, reason};
+        *error = FileError{number, found & S_IFMT};
     return false;
 }
 
 bool failWithErrno(FileError *error) {
-    const int number = errno;
-    return fail(error, qt_error_string(number), number);
+    return fail(error, errno);
+}
+
+// What is not a regular file is refused as EISDIR (a folder) or EEXIST (anything else), saying what it is.
+bool failNotRegular(FileError *error, mode_t mode) {
+    return fail(error, S_ISDIR(mode) ? EISDIR : EEXIST, mode);
 }
 
 } // namespace
@@ -180,14 +171,6 @@ std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, Fi
     return bytes;
 }
 
-std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error) {
-    FileError why;
-    std::optional<QByteArray> bytes = readFileAt(path, maxBytes, &why);
-    if (!bytes && error)
-        *error = why.reason;
-    return bytes;
-}
-
 std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
                                       FileError *error) {
     int fd;
@@ -198,7 +181,10 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
     Descriptor file(fd);
     if (!file.valid()) {
         // O_NOFOLLOW refuses a link with ELOOP, which would read as a loop of links.
-        fail(error, qt_error_string(errno), errno == ELOOP ? EEXIST : errno);
+        if (errno == ELOOP)
+            fail(error, EEXIST, S_IFLNK);
+        else
+            failWithErrno(error);
         return std::nullopt;
     }
     struct stat st {};
@@ -207,7 +193,7 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        fail(error, notRegular(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        failNotRegular(error, st.st_mode);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -216,18 +202,10 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
         return std::nullopt;
     }
     if (bytes.size() > maxBytes) {
-        fail(error, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes), EFBIG);
+        fail(error, EFBIG);
         return std::nullopt;
     }
     return bytes;
-}
-
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error, int mode) {
-    FileError why;
-    const bool replaced = replaceFile(folder, name, bytes, &why, mode);
-    if (!replaced && error)
-        *error = why.reason;
-    return replaced;
 }
 
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
@@ -265,86 +243,12 @@ int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QSt
     return removed;
 }
 
-bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error) {
-    FileError why;
-    const bool replaced = replaceFileAt(path, bytes, &why);
-    if (!replaced && error)
-        *error = why.reason;
-    return replaced;
-}
-
-QString inBulgarian(const FileError &error) {
-    switch (error.number) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("няма свободно място на диска");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нямате право да записвате в тази папка");
-    case EROFS:
-        return QStringLiteral("дискът е само за четене");
-    case EFBIG:
-        return QStringLiteral("файлът е по-голям, отколкото дискът позволява");
-    case EISDIR:
-        return QStringLiteral("на мястото на файла има папка със същото име");
-    case EEXIST:
-        return QStringLiteral("на мястото на файла има нещо, което не е обикновен файл");
-    case EIO:
-        return QStringLiteral("дискът не може да запише данните");
-    case ENOENT:
-        return QStringLiteral("папката на урока вече не съществува: изтрита е или е преместена");
-    case ENOTDIR:
-        return QStringLiteral("част от пътя до файла не е папка");
-    case ELOOP:
-        return QStringLiteral("пътят до файла минава през връзки, които водят една към друга");
-    case ENAMETOOLONG:
-        return QStringLiteral("името на файла или пътят до него е твърде дълъг");
-    case EINVAL:
-        return QStringLiteral("дискът не приема такова име на файл");
-    case ETXTBSY:
-    case EBUSY:
-        return QStringLiteral("файлът е зает от друга програма");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("отворени са твърде много файлове");
-    case ENOMEM:
-        return QStringLiteral("няма достатъчно памет");
-    case EMLINK:
-    case ENOSR:
-        return QStringLiteral("папката не може да побере повече файлове");
-    case ESTALE:
-    case ENOTCONN:
-    case ETIMEDOUT:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ECONNRESET:
-    case ECONNABORTED:
-    case ENOLINK:
-    case ECOMM:
-    case EREMOTEIO:
-        return QStringLiteral("връзката с мрежовата папка е прекъсната");
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-        return QStringLiteral("дискът не е достъпен (изваден или изключен)");
-    case EXDEV:
-        return QStringLiteral("файлът не може да бъде преместен на друг диск");
-    case EAGAIN:
-    case EINTR:
-        return QStringLiteral("записът беше прекъснат; опитайте отново");
-    default:
-        return QStringLiteral("системна грешка номер %1").arg(error.number);
-    }
-}
-
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error, AtALink link,
                    int mode) {
     if (path.isEmpty())
-        return fail(error, QStringLiteral("no file name given"), ENOENT);
-    if (path.endsWith('/'))
-        return fail(error, QStringLiteral("the name ends in '/', so it names a folder, not a file"), EISDIR);
+        return fail(error, ENOENT);
+    if (path.endsWith('/')) // a name that ends in '/' names a folder
+        return fail(error, EISDIR, S_IFDIR);
 
     // What stands at the path now: nothing, a regular file, or a link (followed to a regular file, or to be
     // replaced itself).
@@ -356,12 +260,11 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
         if (S_ISLNK(at.st_mode) && link == AtALink::Replace) {
             // The link goes; what it points to is neither asked nor touched.
         } else if (::stat(path.constData(), &old) != 0) {
-            if (errno == ENOENT)
-                return fail(error, QStringLiteral("it is a symbolic link to a file that does not exist"),
-                            ENOENT);
+            if (errno == ENOENT) // a link to a file that does not exist
+                return fail(error, ENOENT, S_IFLNK);
             return failWithErrno(error);
         } else if (!S_ISREG(old.st_mode)) {
-            return fail(error, notRegular(old.st_mode), S_ISDIR(old.st_mode) ? EISDIR : EEXIST);
+            return failNotRegular(error, old.st_mode);
         } else {
             exists = true;
             if (S_ISLNK(at.st_mode)) {

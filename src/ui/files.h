@@ -6,6 +6,8 @@
 // leaves Windows-1251 names), and such a name does not survive being turned into text and back. So the
 // program addresses its files relative to the current folder (`currentFolder()`), and a path given as bytes
 // (a command-line argument) is kept as bytes: the functions ending in `At` take it as it is.
+#include "ui/errors.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -13,16 +15,6 @@
 #include <optional>
 
 namespace ui {
-
-// Why a file could not be replaced: the system's error number (or the one that says the same of a refusal of
-// the program's own, such as EISDIR for a folder in the file's place) and the reason in the system's words.
-struct FileError {
-    int number = 0;
-    QString reason;
-};
-// The reason as the lesson's messages give it to the student: always in Bulgarian, by the error's number (a
-// number it has no sentence for is given as a number).
-QString inBulgarian(const FileError &error);
 
 // The current folder as the program addresses it: ".", so that a file is "./TARVO.UFG" and no absolute path
 // is ever spelt out. Its path is remembered as bytes, so that a folder removed and made again at the same
@@ -46,8 +38,6 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
 // replaced by the new file, its target stays as it was. `mode` (when not -1) is the file's permissions,
 // whatever they were; otherwise a replaced regular file keeps its own. When "." no longer names a folder (it
 // was removed while the program ran), the folder made again at its path is entered first.
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, QString *error,
-                 int mode = -1);
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
                  int mode = -1);
 // Removes the file, or a link in its place (never its target); true when nothing is left at the name.
@@ -59,10 +49,8 @@ int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QSt
 // The path as the system spells it, for a file of `folder`.
 QByteArray nativePath(const QDir &folder, const QString &name);
 
-// Reads at most `maxBytes` of the file at a path given as bytes; nothing and *error (the system's reason,
-// such as "No such file or directory") when it cannot be opened or read. A caller that must tell a file
-// that is too long asks for one byte more than it accepts.
-std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, QString *error);
+// Reads at most `maxBytes` of the file at a path given as bytes; nothing and *error when it cannot be opened
+// or read. A caller that must tell a file that is too long asks for one byte more than it accepts.
 std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, FileError *error);
 
 // How a replacement treats a symbolic link in the file's place.
@@ -74,13 +62,12 @@ enum class AtALink {
 // Every replacement of a file goes through here. The new content is written to a temporary file in the
 // target's folder (named "." + the file's name + "." + six letters or digits), flushed and synced; only then
 // does it take the target's name. On any failure the temporary file is removed, the old file stays whole,
-// and *error gives the reason ("No space left on device", "Permission denied", or that the target is a
-// folder or not a regular file, which is never replaced). A symbolic link is followed or replaced as `link`
-// says. A new file gets `mode`, or the usual permissions (0666 less the umask) when it is -1; a replaced
-// regular file keeps its own unless `mode` is given.
+// and *error gives the reason (a full disk, no permission, or a folder or anything else that is not a
+// regular file in the target's place, which is never replaced). A symbolic link is followed or replaced as
+// `link` says. A new file gets `mode`, or the usual permissions (0666 less the umask) when it is -1; a
+// replaced regular file keeps its own unless `mode` is given.
 bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *error,
                    AtALink link = AtALink::Follow, int mode = -1);
-bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, QString *error);
 
 // Whether both paths exist and name the same file (the same inode, through links or not).
 bool sameFile(const QByteArray &a, const QByteArray &b);

@@ -173,8 +173,9 @@ TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
              k.write(keptFile("x", "CIKAL"));
          },
          "друг урок"},
-        {"a link", [&](const QString &p) { QFile::link(elsewhere, p); }, "не е обикновен файл"},
-        {"a pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p), 0666); }, "не е обикновен файл"},
+        {"a link", [&](const QString &p) { QFile::link(elsewhere, p); }, "това е символна връзка, а не файл"},
+        {"a pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p), 0666); },
+         "това е канал (pipe), а не файл"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -180,7 +180,7 @@ TEST(ConfigFile, FoundInAWorkingFolderNamedInWindows1251) {
     ASSERT_TRUE(folder.made());
     testing_support::InFolder in(folder.path());
     ASSERT_TRUE(in.entered());
-    QString error;
+    ui::FileError error;
     ASSERT_TRUE(ui::replaceFile(ui::currentFolder(), QStringLiteral("TARVO.UFG"),
                                 ConfigBuilder().switchValue(4, 0).bytes(), &error));
     testing_support::ScriptedAsker asker;

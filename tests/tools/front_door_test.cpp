@@ -51,7 +51,8 @@ QProcessEnvironment withoutDisplay() {
 
 TEST(FrontDoor, MakeRunWithoutADisplaySaysSoBeforeInstallingOrBuilding) {
     QTemporaryDir scratch;
-    const QString build = scratch.filePath(QStringLiteral("build")), run = scratch.filePath(QStringLiteral("run"));
+    const QString build = scratch.filePath(QStringLiteral("build")),
+                  run = scratch.filePath(QStringLiteral("run"));
     // A package that no machine has: were the packages checked first, this run would try to install it.
     const Finished f =
         runProgram(QStringLiteral("make"),
@@ -71,10 +72,12 @@ TEST(FrontDoor, MakeRunWithoutADisplaySaysSoBeforeInstallingOrBuilding) {
 // A user who is not root is given one command that installs what is missing on a machine without sudo, and
 // the make command stops there.
 TEST(FrontDoor, UserWhoIsNotRootGetsAnInstallLineThatNeedsNoSudo) {
-    // A copy of the script in a folder the unprivileged user can reach (the source tree may be in root's home).
+    // A copy of the script in a folder the unprivileged user can reach (the source tree may be in root's
+    // home).
     QTemporaryDir scratch;
-    ASSERT_TRUE(QFile(scratch.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile(scratch.path())
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther));
     const QString script = scratch.filePath(QStringLiteral("ensure-packages"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVIK_SOURCE_DIR "/tools/ensure-packages"), script));
     ASSERT_TRUE(QFile(script).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -86,7 +89,8 @@ TEST(FrontDoor, UserWhoIsNotRootGetsAnInstallLineThatNeedsNoSudo) {
     EXPECT_EQ(f.exitCode, 1) << f.out.toStdString();
     const QStringList lines = f.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << f.out.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Missing Debian packages: zorvik-no-such-package zorvik-nor-this-one"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("Missing Debian packages: zorvik-no-such-package zorvik-nor-this-one"));
     EXPECT_EQ(lines[2], QStringLiteral("  su -c 'apt-get update && apt-get install -y zorvik-no-such-package "
                                        "zorvik-nor-this-one'"));
     EXPECT_FALSE(f.out.contains(QLatin1String("Installing"))) << "nothing tried as that user";

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::recordHeading;
 using testing_support::recordTaskLine;
@@ -26,9 +28,15 @@ constexpr time_t kWritten = 1709635320;
 
 class Gather : public ::testing::Test {
 protected:
-    // Runs the tool in the class folder, through the shell when an argument must be bytes that are not UTF-8.
-    Outcome gather(const QStringList &args, bool throughShell = false) {
+    // Runs the tool in the class folder, through the shell when an argument must be bytes that are not UTF-8;
+    // as a user who is not root when asked (root may search any folder).
+    Outcome gather(const QStringList &args, bool throughShell = false, bool notRoot = false) {
         QProcess p;
+        if (notRoot && ::geteuid() == 0)
+            p.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(127);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         p.setProcessEnvironment(env);
@@ -95,11 +103,26 @@ TEST_F(Gather, TheClassInOneCsvTable) {
                           u8"s01,2024-03-05 10:42,6,<b>ж</b>\r\n"
                           u8"s02,2024-03-05 10:42,,(няма въведени отговори)\r\n"
                           u8"s03,,,(няма файл с отговори)\r\n"
-                          u8"s04,,,(файлът otgovori@zorvik.urok не може да бъде прочетен: на мястото на "
-                          u8"файла има папка)\r\n"));
+                          u8"s04,,,\"(файлът otgovori@zorvik.urok не може да бъде прочетен: това е папка, "
+                          u8"а не файл)\"\r\n"));
     EXPECT_EQ(o.err, QStringLiteral("zorvik-setup gather: s03: няма файл с отговори\n"
                                     "zorvik-setup gather: s04: файлът otgovori@zorvik.urok не може да бъде "
-                                    "прочетен: на мястото на файла има папка\n"));
+                                    "прочетен: това е папка, а не файл\n"));
+}
+
+// A seat folder that the teacher may not search is said once, as what it is: no record can be told there.
+TEST_F(Gather, ASeatFolderThatCannotBeSearchedIsSaidOnce) {
+    seat(QStringLiteral("s01"), recordHeading());
+    QDir(m_class.path()).mkpath(QStringLiteral("s05"));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_class.filePath(QStringLiteral("s05"))).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_class.path()).constData(), 0777), 0);
+    const Outcome o = gather(
+        {QStringLiteral("s01"), QStringLiteral("s05"), QStringLiteral("-o"), QStringLiteral("klas.csv")},
+        false, true);
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    EXPECT_EQ(o.err, QStringLiteral("zorvik-setup gather: s05: нямате право да я отворите\n"));
+    EXPECT_TRUE(QString::fromUtf8(output(QStringLiteral("klas.csv")))
+                    .endsWith(QStringLiteral("s05,,,(нямате право да я отворите)\r\n")));
 }
 
 // For FILE.html a page to print: one section per seat, every answer as typed (escaped, never markup).

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,39 @@ TEST(CheckLesson, HugeFilesAreRefusedUnread) {
                              "/texts/Glos/01.txt: файлът е по-голям от 256 KiB",
                              "/pictures.tsv:3: images/G001.jpg: файлът е по-голям от 16 MiB"})
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(said))) << said << "\n" << o.err.toStdString();
+}
+
+// Whatever the system refuses, each command says why in Bulgarian words: a loop of links, a name too long.
+TEST(SetupToolReasons, AreInBulgarianWhateverTheSystemSays) {
+    QTemporaryDir dir;
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString tooLong = dir.filePath(QString(300, QLatin1Char('a')));
+    const struct {
+        const char *name;
+        QStringList args;
+        const char *reason;
+    } cases[] = {
+        {"show a loop", {QStringLiteral("show"), loop}, "водят една към друга в кръг"},
+        {"write from a loop",
+         {QStringLiteral("write"), loop, QStringLiteral("-o"), dir.filePath("x.UFG")},
+         "водят една към друга в кръг"},
+        {"check a long name", {QStringLiteral("check"), tooLong}, "твърде дълъг"},
+        {"new-lesson a long name", {QStringLiteral("new-lesson"), tooLong}, "твърде дълъг"},
+        {"gather into a long name",
+         {QStringLiteral("gather"), dir.path(), QStringLiteral("-o"), tooLong + QStringLiteral(".csv")},
+         "твърде дълъг"},
+    };
+    for (const auto &c : cases) {
+        const Outcome o = setupTool(c.args);
+        EXPECT_NE(o.exitCode, 0) << c.name;
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.reason))) << c.name << ": " << o.err.toStdString();
+        // Each line's reason, after the path it names.
+        for (const QString &line : o.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            EXPECT_FALSE(line.mid(line.lastIndexOf(QStringLiteral(": ")) + 2)
+                             .contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << c.name << ": " << line.toStdString();
+    }
 }
 
 } // namespace

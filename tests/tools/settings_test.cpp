@@ -1,7 +1,7 @@
 // The settings text: where each setting lands in the 600 bytes, the way back, and what is refused.
 #include "bad_settings.h"
-#include "setup/settings.h"
 #include "records/config_file.h"
+#include "setup/settings.h"
 #include "ui/cp1251.h"
 
 #include <QStringList>

@@ -1,8 +1,10 @@
+#include "as_user.h"
 #include "fixtures.h"
 #include "ui/colour.h"
 #include "ui/controls.h"
 #include "ui/cp1251.h"
 #include "ui/drive.h"
+#include "ui/errors.h"
 #include "ui/files.h"
 #include "ui/items.h"
 #include "ui/twips.h"
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -264,11 +267,11 @@ TEST(Files, WhatCannotBeReadWholeIsNothing) {
     EXPECT_FALSE(ui::readFile(folder, QStringLiteral("missing")).has_value());
     EXPECT_EQ(ui::fileLength(folder, QStringLiteral("missing")), -1);
 
-    QString error;
+    ui::FileError error;
     ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("a.txt"), "one", &error));
     EXPECT_FALSE(
         ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), "x", &error)); // cannot replace a folder
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.number, EISDIR);
     EXPECT_EQ(*ui::readFile(folder, QStringLiteral("a.txt")), QByteArray("one"));
 }
 
@@ -278,50 +281,70 @@ QStringList namesIn(const QString &path) {
                                 QDir::Name);
 }
 
-// When the disk refuses the new content, the old file stays whole and the caller learns why.
+// Every fault of the disk that a replacement meets: the old file stays whole, no temporary file is left, and
+// the caller learns the system's number. (The callers' own tests check only their message.)
 TEST(Files, ReplacementThatTheDiskRefusesKeepsTheOldFile) {
-    const QByteArray old(600, 'o'), fresh(600, 'n');
-    enum Fault { kFileTooLarge, kDiskFull, kFolderReadOnly };
+    enum Fault { kFileTooLarge, kDiskFull, kDiskReadOnly, kFolderReadOnly };
     const struct {
         const char *name;
         Fault fault;
-        const char *reason;
+        int number;
     } cases[] = {
-        {"file size limit", kFileTooLarge, "File too large"},
-        {"full RAM disk", kDiskFull, "No space left on device"},
-        {"read-only folder", kFolderReadOnly, "Permission denied"},
+        {"file size limit", kFileTooLarge, EFBIG},
+        {"full RAM disk", kDiskFull, ENOSPC},
+        {"read-only disk", kDiskReadOnly, EROFS},
+        {"read-only folder", kFolderReadOnly, EACCES},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(dir.path());
-        // A RAM disk that the old file fills, where the system lets a test mount one.
-        std::unique_ptr<testing_support::SmallRamDisk> disk;
-        if (c.fault == kDiskFull &&
-            !(disk = std::make_unique<testing_support::SmallRamDisk>(path, "4k"))->mounted())
-            continue;
-        if (c.fault == kFolderReadOnly && ::geteuid() == 0)
-            continue; // the superuser writes anyway
-        const QDir folder(dir.path());
-        QString error;
-        ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), old, &error)) << error.toStdString();
-        const QStringList before = namesIn(dir.path());
-        bool written = true;
-        if (c.fault == kFileTooLarge) {
-            testing_support::FileSizeLimit limit(100);
-            ASSERT_TRUE(limit.set());
-            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
-        } else if (c.fault == kDiskFull) {
-            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
-        } else {
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        EXPECT_FALSE(written);
-        EXPECT_EQ(error, QLatin1String(c.reason));
-        EXPECT_EQ(ui::readFile(folder, QStringLiteral("TARVO.UFG")).value_or(QByteArray()), old);
-        EXPECT_EQ(namesIn(dir.path()), before) << "no temporary file is left behind";
+        // Root writes into a read-only folder all the same: that case runs as another user.
+        const std::function<std::string()> work = [&c]() -> std::string {
+            const QByteArray old(600, 'o'), fresh(600, 'n');
+            QTemporaryDir dir;
+            const QByteArray path = QFile::encodeName(dir.path());
+            const QDir folder(dir.path());
+            std::unique_ptr<testing_support::SmallRamDisk> disk;
+            if (c.fault == kDiskFull || c.fault == kDiskReadOnly) {
+                // A RAM disk that the old file fills: mounting one needs the superuser.
+                disk = std::make_unique<testing_support::SmallRamDisk>(path, "4k");
+                if (!disk->mounted())
+                    return "skip: no RAM disk can be mounted here";
+            }
+            ui::FileError error;
+            if (!ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), old, &error))
+                return "the old file could not be written";
+            const QStringList before = namesIn(dir.path());
+            bool written = true;
+            if (c.fault == kFileTooLarge) {
+                testing_support::FileSizeLimit limit(100);
+                if (!limit.set())
+                    return "no file size limit";
+                written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+            } else if (c.fault == kDiskFull) {
+                written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+            } else if (c.fault == kDiskReadOnly) {
+                if (!disk->makeReadOnly())
+                    return "the RAM disk could not be made read-only";
+                written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+            } else {
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+                written = ui::replaceFile(folder, QStringLiteral("TARVO.UFG"), fresh, &error);
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            if (written)
+                return "written all the same";
+            if (error.number != c.number)
+                return "error number " + std::to_string(error.number);
+            if (ui::readFile(folder, QStringLiteral("TARVO.UFG")).value_or(QByteArray()) != old)
+                return "the old file is not whole";
+            if (namesIn(dir.path()) != before)
+                return "a temporary file is left behind";
+            return std::string();
+        };
+        const std::string failed = c.fault == kFolderReadOnly ? testing_support::asUserNotRoot(work) : work();
+        if (failed.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << c.name << ": " << failed.substr(6);
+        EXPECT_EQ(failed, "");
     }
 }
 
@@ -338,14 +361,16 @@ TEST(Files, OnlyARegularFileIsReplaced) {
     ASSERT_EQ(::symlink("nothing", at + "link-to-nothing"), 0);
     const struct {
         const char *name;
+        int number;
+        mode_t found;
         const char *reason;
     } cases[] = {
-        {"folder", "it is a folder"},
-        {"pipe", "it is a pipe, not a regular file"},
-        {"full", "it is a device, not a regular file"},
-        {"link-to-folder", "it is a folder"},
-        {"link-to-nothing", "a symbolic link to a file that does not exist"},
-        {"new/", "ends in '/'"},
+        {"folder", EISDIR, S_IFDIR, "това е папка, а не файл"},
+        {"pipe", EEXIST, S_IFIFO, "това е канал (pipe), а не файл"},
+        {"full", EEXIST, S_IFCHR, "това е устройство, а не файл"},
+        {"link-to-folder", EISDIR, S_IFDIR, "това е папка, а не файл"},
+        {"link-to-nothing", ENOENT, S_IFLNK, "това е връзка към файл, който го няма"},
+        {"new/", EISDIR, S_IFDIR, "това е папка, а не файл"},
     };
     const QStringList before = namesIn(dir.path());
     for (const auto &c : cases) {
@@ -354,9 +379,11 @@ TEST(Files, OnlyARegularFileIsReplaced) {
         const QByteArray path = at + c.name;
         struct stat was {};
         ::lstat(path, &was);
-        QString error;
+        ui::FileError error;
         EXPECT_FALSE(ui::replaceFileAt(path, "x", &error)) << c.name;
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(error.number, c.number) << c.name;
+        EXPECT_EQ(error.found, c.found) << c.name;
+        EXPECT_EQ(ui::reason(error, ui::Doing::Writing), QString::fromUtf8(c.reason)) << c.name;
         struct stat now {};
         ::lstat(path, &now);
         EXPECT_EQ(now.st_mode, was.st_mode) << c.name;
@@ -370,12 +397,12 @@ TEST(Files, TheTeachersFileIsReplacedThroughALinkAndKeepsItsPermissions) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QByteArray at = QFile::encodeName(dir.path()) + '/';
-    QString error;
+    ui::FileError error;
     ASSERT_TRUE(ui::replaceFileAt(at + "real.UFG", "old", &error));
     ASSERT_EQ(::chmod(at + "real.UFG", 0640), 0);
     ASSERT_EQ(::symlink("real.UFG", at + "TARVO.UFG"), 0);
 
-    ASSERT_TRUE(ui::replaceFileAt(at + "TARVO.UFG", "new", &error)) << error.toStdString();
+    ASSERT_TRUE(ui::replaceFileAt(at + "TARVO.UFG", "new", &error)) << error.number;
     struct stat link {
     }, real{};
     ASSERT_EQ(::lstat(at + "TARVO.UFG", &link), 0);
@@ -401,7 +428,7 @@ TEST(Files, APlayersFileReplacesALinkInItsPlaceNeverItsTarget) {
     const QDir folder(dir.path());
     const QByteArray at = QFile::encodeName(dir.path()) + '/';
     const QByteArray out = QFile::encodeName(outside.path()) + '/';
-    QString error;
+    ui::FileError error;
     ASSERT_TRUE(ui::replaceFileAt(out + "diary.txt", "my diary", &error));
     ASSERT_EQ(::mkdir(out + "notes", 0777), 0);
     const struct {
@@ -420,7 +447,7 @@ TEST(Files, APlayersFileReplacesALinkInItsPlaceNeverItsTarget) {
         EXPECT_FALSE(ui::readOwnFile(folder, QStringLiteral("TARVO_01.TXT"), 100).has_value())
             << "never read";
         ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("TARVO_01.TXT"), "answer", &error, 0600))
-            << error.toStdString();
+            << error.number;
         struct stat st {};
         ASSERT_EQ(::lstat(at + "TARVO_01.TXT", &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -443,7 +470,7 @@ TEST(Files, APlayersFileIsReadOnlyWhenItIsARegularFile) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QByteArray at = QFile::encodeName(dir.path()) + '/';
-    QString error;
+    ui::FileError error;
     ASSERT_TRUE(ui::replaceFile(folder, QStringLiteral("file"), "12345", &error));
     ASSERT_EQ(::mkfifo(at + "pipe", 0666), 0);
     ASSERT_EQ(::mkdir(at + "folder", 0777), 0);
@@ -465,14 +492,29 @@ TEST(Files, APlayersFileIsReadOnlyWhenItIsARegularFile) {
     }
 }
 
-// Whatever the system's reason, the student reads it in Bulgarian: no word of the system's English.
+// Whatever the system's reason and whatever was being done, a user reads it in Bulgarian: a sentence of its
+// own for each number the program meets, the number itself for the others, never the system's English.
 TEST(Files, EveryReasonIsInBulgarian) {
-    for (int number = 1; number < 134; ++number) {
-        const QString reason = ui::inBulgarian(ui::FileError{number, qt_error_string(number)});
-        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-            << number << ": " << reason.toStdString();
-        EXPECT_FALSE(reason.isEmpty()) << number;
+    const ui::Doing doings[] = {ui::Doing::Reading, ui::Doing::Writing, ui::Doing::WritingOwnFile,
+                                ui::Doing::MakingFolder, ui::Doing::OpeningFolder};
+    const QRegularExpression cyrillicWords(QStringLiteral("^[А-Яа-яѝ]"));
+    for (const ui::Doing doing : doings) {
+        for (int number = 1; number < 134; ++number) {
+            const QString reason = ui::reason(number, doing);
+            EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << number << ": " << reason.toStdString();
+            EXPECT_TRUE(reason.contains(cyrillicWords)) << number << ": " << reason.toStdString();
+        }
+        EXPECT_EQ(ui::reason(4242, doing), QStringLiteral("системна грешка номер 4242"));
     }
+    // The refusals a school meets have words of their own, not a number.
+    for (const int number : {ENOSPC, EDQUOT, ESTALE, ENAMETOOLONG, ELOOP, EACCES, EROFS, EIO, ENOENT})
+        for (const ui::Doing doing : doings)
+            EXPECT_FALSE(ui::reason(number, doing).startsWith(QStringLiteral("системна грешка"))) << number;
+    EXPECT_NE(ui::reason(EDQUOT, ui::Doing::Writing), ui::reason(ENOSPC, ui::Doing::Writing))
+        << "a quota is not a full disk";
+    EXPECT_NE(ui::reason(EACCES, ui::Doing::Reading), ui::reason(EACCES, ui::Doing::Writing))
+        << "worded by what was being done";
 }
 
 } // namespace

@@ -65,58 +65,45 @@ QString clean(const QString &text) {
     return s;
 }
 
-QString readReason(int number) {
-    switch (number) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нямате право да го четете");
-    case ENOENT:
-        return QStringLiteral("не съществува");
-    case ENOTDIR:
-        return QStringLiteral("не е папка");
-    case EISDIR:
-        return QStringLiteral("на мястото на файла има папка");
-    case EFBIG:
-        return QStringLiteral("по-голям е от %1 MiB").arg(kMaxRecordBytes / 1024 / 1024);
-    case EIO:
-        return QStringLiteral("дискът не може да прочете данните");
-    default:
-        return QStringLiteral("системна грешка номер %1").arg(number);
-    }
-}
-
 // The records of one seat folder: each of the two names that is there, or one entry saying why none is.
 std::vector<Seat> readSeat(const QByteArray &folder) {
     QByteArray path = folder;
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const QString shown = decode(path);
+    const auto folderProblem = [&](int number) {
+        return std::vector<Seat>{{shown, {}, {}, ui::reason(number, ui::Doing::OpeningFolder), {}}};
+    };
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
-        return {{shown, {}, {}, QStringLiteral("папката ") + readReason(errno), {}}};
+        return folderProblem(errno);
     if (!S_ISDIR(st.st_mode))
         return {{shown, {}, {}, QStringLiteral("това не е папка"), {}}};
     std::vector<Seat> seats;
     for (const bool scrambled : {false, true}) {
         const QString name = records::answersRecordName(scrambled);
         const QByteArray file = path + '/' + QFile::encodeName(name);
-        if (::stat(file.constData(), &st) != 0 && errno == ENOENT)
-            continue;
+        if (::stat(file.constData(), &st) != 0) {
+            if (errno == ENOENT)
+                continue;
+            // The folder itself cannot be searched (no permission, a broken network share): said once.
+            return folderProblem(errno);
+        }
         Seat seat{shown, name, {}, {}, {}};
-        if (!S_ISDIR(st.st_mode))
-            seat.time =
-                QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         ui::FileError error;
         std::optional<QByteArray> bytes;
-        if (S_ISDIR(st.st_mode))
-            seat.problem = readReason(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            seat.problem = ui::notRegular(st.st_mode);
         else if (!(bytes = ui::readFileAt(file, kMaxRecordBytes + 1, &error)))
-            seat.problem = readReason(error.number);
+            seat.problem = ui::reason(error, ui::Doing::Reading);
         else if (bytes->size() > kMaxRecordBytes)
-            seat.problem = readReason(EFBIG);
+            seat.problem = QStringLiteral("по-голям е от %1 MiB").arg(kMaxRecordBytes / 1024 / 1024);
         else
             for (records::RecordedAnswer &a : records::readAnswersRecord(decode(*bytes)))
                 seat.answers.push_back({a.task, clean(a.text)});
+        if (S_ISREG(st.st_mode))
+            seat.time =
+                QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         if (!seat.problem.isEmpty())
             seat.problem = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(name, seat.problem);
         seats.push_back(std::move(seat));
@@ -258,7 +245,7 @@ int run(const QByteArrayList &args) {
     ui::FileError error;
     if (!ui::replaceFileAt(output, page ? html(seats) : csv(seats), &error)) {
         print(stderr, QStringLiteral("zorvik-setup gather: таблицата %1 не е записана: %2\n")
-                          .arg(decode(output), ui::inBulgarian(error)));
+                          .arg(decode(output), ui::reason(error, ui::Doing::Writing)));
         return kSomeMissing;
     }
     return status;

@@ -43,50 +43,23 @@ void tell(const QByteArray &path, const QString &before, const QString &after, F
     print(stream, QByteArray("zorvik-setup: ") + before.toUtf8() + path + after.toUtf8() + '\n');
 }
 
-// Why a file could not be read, in a few words.
 QString readingReason(const ui::FileError &error) {
-    switch (error.number) {
-    case ENOENT:
-        return QStringLiteral("няма такъв файл");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нямате право да го четете");
-    case EISDIR:
-        return QStringLiteral("това е папка, а не файл");
-    case ENOTDIR:
-        return QStringLiteral("част от пътя не е папка");
-    default:
-        return QStringLiteral("грешка при четене: ") + error.reason;
-    }
+    return ui::reason(error, ui::Doing::Reading);
 }
 
-// Why a file could not be written: the player's sentences, and a few that only a path typed by hand meets.
-QString writingReason(const QByteArray &path, const ui::FileError &error) {
-    struct stat st {};
-    if (error.number == EISDIR || error.number == EEXIST) {
-        if (::stat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("това е устройство, а не файл")
-                   : S_ISFIFO(st.st_mode) ? QStringLiteral("това е канал (pipe), а не файл")
-                                          : QStringLiteral("това не е обикновен файл");
-        return QStringLiteral("това е папка, а не файл");
-    }
-    switch (error.number) {
-    case ENOENT:
-        return QStringLiteral("няма такава папка или връзката сочи към файл, който го няма");
-    case ENOTDIR:
-        return QStringLiteral("част от пътя не е папка");
-    default:
-        return ui::inBulgarian(error);
-    }
+QString writingReason(const ui::FileError &error) {
+    return ui::reason(error, ui::Doing::Writing);
 }
 
 QString usage() {
-    return QStringLiteral("Употреба:\n"
-                          "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ   записва конфигурационния файл (TARVO.UFG)\n"
-                          "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
-                          "  zorvik-setup check ПАПКА               проверява папка с урок, преди да я види ученик\n"
-                          "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n") +
-           gather::usageLine() + QStringLiteral("\n"
+    return QStringLiteral(
+               "Употреба:\n"
+               "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ   записва конфигурационния файл (TARVO.UFG)\n"
+               "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
+               "  zorvik-setup check ПАПКА               проверява папка с урок, преди да я види ученик\n"
+               "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n") +
+           gather::usageLine() +
+           QStringLiteral("\n"
                           "  zorvik-setup --help                    обяснява файла с настройки\n");
 }
 
@@ -104,19 +77,21 @@ QStringList warnings(const config::Settings &settings, const QByteArray &outputP
     const QString lesson = ui::fromCp1251(settings.lesson);
     const bool caseOnly = lesson != builtIn && lesson.compare(builtIn, Qt::CaseInsensitive) == 0;
     if (lesson != builtIn)
-        found << QStringLiteral("внимание: файлът е за урок „%1“, а вграденият в програмата урок е „%2“%3. С "
-                                "вградения урок програмата ще откаже файла: ще покаже съобщение 1 (няма "
-                                "конфигурационен файл) и ще отвори урока заключен. За вградения урок пишете в "
-                                "настройките: lesson %2")
+        found << QStringLiteral(
+                     "внимание: файлът е за урок „%1“, а вграденият в програмата урок е „%2“%3. С "
+                     "вградения урок програмата ще откаже файла: ще покаже съобщение 1 (няма "
+                     "конфигурационен файл) и ще отвори урока заключен. За вградения урок пишете в "
+                     "настройките: lesson %2")
                      .arg(lesson, builtIn,
                           caseOnly ? QStringLiteral(" (разликата е в главните и малките букви)") : QString());
     // With the identifier in other letter case the fix is the identifier, not the name.
     const QString expected = lesson + QStringLiteral(".UFG");
     const QByteArray name = outputPath.mid(outputPath.lastIndexOf('/') + 1);
     if (!caseOnly && name != QFile::encodeName(expected))
-        found << QStringLiteral("внимание: програмата търси конфигурацията на урок „%1“ в папката си под името "
-                                "%2 и няма да намери „%3“; преименувайте файла на %2, когато го поставите при "
-                                "урока.")
+        found << QStringLiteral(
+                     "внимание: програмата търси конфигурацията на урок „%1“ в папката си под името "
+                     "%2 и няма да намери „%3“; преименувайте файла на %2, когато го поставите при "
+                     "урока.")
                      .arg(lesson, expected, QFile::decodeName(name));
     return found;
 }
@@ -156,14 +131,16 @@ int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
     ui::FileError error;
     const std::optional<QByteArray> text = ui::readFileAt(settingsPath, kMaxSettingsBytes + 1, &error);
     if (!text) {
-        tell(settingsPath, QStringLiteral("не може да се прочете "), QStringLiteral(": ") + readingReason(error));
+        tell(settingsPath, QStringLiteral("не може да се прочете "),
+             QStringLiteral(": ") + readingReason(error));
         return kFileTrouble;
     }
     if (text->size() > kMaxSettingsBytes) {
-        tell(settingsPath, QString(),
-             QStringLiteral(" не е файл с настройки: има повече от %1 байта (1 MiB), а файлът с настройки има "
-                            "няколко хиляди")
-                 .arg(kMaxSettingsBytes));
+        tell(
+            settingsPath, QString(),
+            QStringLiteral(" не е файл с настройки: има повече от %1 байта (1 MiB), а файлът с настройки има "
+                           "няколко хиляди")
+                .arg(kMaxSettingsBytes));
         return kBadInput;
     }
     std::vector<config::SettingsError> errors;
@@ -180,7 +157,8 @@ int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
         return kBadInput;
     }
     if (!ui::replaceFileAt(outputPath, config::toFile(*settings), &error)) {
-        tell(outputPath, QStringLiteral("не може да се запише "), QStringLiteral(": ") + writingReason(outputPath, error));
+        tell(outputPath, QStringLiteral("не може да се запише "),
+             QStringLiteral(": ") + writingReason(error));
         return kFileTrouble;
     }
     tell(outputPath, QStringLiteral("записан е "), confirmation(*settings), stdout);
@@ -224,7 +202,8 @@ QString help() {
                "настройки).\n"
                "Съществуващ ФАЙЛ се заменя само когато настройките са верни и новият файл е цял на диска, и\n"
                "то наведнъж; иначе остава какъвто е бил. След запис един ред казва какво е записано, а\n"
-               "предупреждение казва, ако програмата няма да приеме файла (друг урок, друго име на файла).\n");
+               "предупреждение казва, ако програмата няма да приеме файла (друг урок, друго име на "
+               "файла).\n");
 }
 
 } // namespace

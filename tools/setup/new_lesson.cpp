@@ -259,7 +259,7 @@ int newLesson(const QByteArray &folder) {
         }
     } else if (::mkdir(folder.constData(), 0777) != 0) {
         print(stderr, QStringLiteral("zorvik-setup: папката %1 не може да бъде създадена: %2\n")
-                          .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+                          .arg(shown, ui::reason(errno, ui::Doing::MakingFolder)));
         return 1;
     }
     const QByteArray id = identifierFor(folder);
@@ -268,13 +268,13 @@ int newLesson(const QByteArray &folder) {
         const QByteArray path = folder + '/' + sub;
         if (::mkdir(path.constData(), 0777) != 0) {
             print(stderr, QStringLiteral("zorvik-setup: папката %1 не може да бъде създадена: %2\n")
-                              .arg(QString::fromUtf8(path), QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(QString::fromUtf8(path), ui::reason(errno, ui::Doing::MakingFolder)));
             return 1;
         }
     }
     for (const File &f : lessonFiles(id)) {
         const QByteArray path = folder + '/' + f.path.toUtf8();
-        QString error;
+        ui::FileError error;
         if (f.bytes.isEmpty() && f.path.endsWith(QLatin1String(".jpg"))) {
             print(stderr,
                   QStringLiteral("zorvik-setup: картината %1 не може да бъде направена (няма кодек за "
@@ -284,7 +284,7 @@ int newLesson(const QByteArray &folder) {
         }
         if (!ui::replaceFileAt(path, f.bytes, &error)) {
             print(stderr, QStringLiteral("zorvik-setup: %1 не може да бъде записан: %2\n")
-                              .arg(QString::fromUtf8(path), error));
+                              .arg(QString::fromUtf8(path), ui::reason(error, ui::Doing::Writing)));
             return 1;
         }
     }
