@@ -1,6 +1,7 @@
 // Zorvik: one lesson, packaged with all its material.
 #include "app/command_line.h"
 #include "app/font_warm_up.h"
+#include "app/identity.h"
 #include "startup/Run.h"
 #include "startup/menu_folder.h"
 #include "startup/messages.h"
@@ -40,10 +41,9 @@ void print(const QString &text) {
 
 void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
-        print(
-            QStringLiteral("zorvik: прозорецът на урока не може да се отвори на екрана (%1); на машина без "
-                           "екран стартирайте програмата така: xvfb-run zorvik\n")
-                .arg(displaySettings()));
+        print(QStringLiteral("zorvik: прозорецът на урока не може да се отвори на екрана (%1); на машина без "
+                             "екран стартирайте програмата така: xvfb-run zorvik\n")
+                  .arg(displaySettings()));
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -104,6 +104,7 @@ int main(int argc, char *argv[]) {
     for (const QString &held : g_held)
         print(held + QLatin1Char('\n'));
     g_held.clear();
+    app::setDesktopIdentity();                         // the menu entry's icon and name on every window
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
     ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
     ui::FocusRing::install();                          // the focus seen in every window

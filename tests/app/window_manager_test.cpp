@@ -1,5 +1,5 @@
-// The program on a real X display with a window manager (Xvfb and openbox), where the window manager, not
-// the program, decides the geometry a window gets.
+// The program on a real X display (Xvfb): with a window manager (openbox), which, not the program, decides
+// the geometry a window gets; and as the desktop sees its windows.
 #include "config_builder.h"
 
 #include <QFile>
@@ -10,29 +10,21 @@
 
 namespace {
 
-// The lesson window opens over the whole screen, as a projector needs it: the window manager maximizes it
-// (a size limit of the window, for one, would keep it smaller whatever state it asks for).
-TEST(WindowManager, TheLessonWindowCoversTheScreen) {
-    for (const char *tool : {"xvfb-run", "openbox", "xdotool"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is missing (make test installs it)";
+// A bash script run on a fresh Xvfb screen in a folder holding an open configuration; it gets the program's
+// path as $0. Its exit status and output come back.
+struct DisplayRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+DisplayRun runOnDisplay(const QString &script) {
     QTemporaryDir folder;
     QFile config(folder.filePath(QStringLiteral("TARVO.UFG")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    if (!config.open(QIODevice::WriteOnly))
+        return {};
     config.write(testing_support::ConfigBuilder().bytes());
     config.close();
-
-    // The program starts once openbox manages windows (it signals the script); the window's geometry is read
-    // as soon as the window is shown (a bounded wait, for a program that would never show it).
-    const QString script = QStringLiteral(
-        "trap : USR1\n"
-        "openbox --startup \"kill -USR1 $$\" >/dev/null 2>&1 & wm=$!\n"
-        "wait $wm\n"
-        "\"$0\" >/dev/null 2>&1 & z=$!\n"
-        "timeout 30 xdotool search --sync --onlyvisible --name '^Zorvik' getwindowgeometry --shell\n"
-        "status=$?\n"
-        "kill $z $wm\n"
-        "exit $status\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(QLatin1String(name));
@@ -43,15 +35,72 @@ TEST(WindowManager, TheLessonWindowCoversTheScreen) {
             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
              QStringLiteral("bash"), QStringLiteral("-c"), script,
              QStringLiteral(ZORVIK_BINARY_DIR "/zorvik")});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    ASSERT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
+    p.waitForFinished(-1);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The first of the tools that is not installed; empty when all are.
+QString missingTool(std::initializer_list<const char *> tools) {
+    for (const char *tool : tools)
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QLatin1String(tool);
+    return {};
+}
+
+// The lesson window opens over the whole screen, as a projector needs it: the window manager maximizes it
+// (a size limit of the window, for one, would keep it smaller whatever state it asks for).
+TEST(WindowManager, TheLessonWindowCoversTheScreen) {
+    if (const QString tool = missingTool({"xvfb-run", "openbox", "xdotool"}); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is missing (make test installs it)";
+    // The program starts once openbox manages windows (it signals the script); the window's geometry is read
+    // as soon as the window is shown (a bounded wait, for a program that would never show it).
+    const DisplayRun run = runOnDisplay(QStringLiteral(
+        "trap : USR1\n"
+        "openbox --startup \"kill -USR1 $$\" >/dev/null 2>&1 & wm=$!\n"
+        "wait $wm\n"
+        "\"$0\" >/dev/null 2>&1 & z=$!\n"
+        "timeout 30 xdotool search --sync --onlyvisible --name '^Zorvik' getwindowgeometry --shell\n"
+        "status=$?\n"
+        "kill $z $wm\n"
+        "exit $status\n"));
+    const QString out = run.out;
+    ASSERT_EQ(run.status, 0) << out.toStdString() << run.err.toStdString();
     QMap<QString, int> geometry;
     for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         geometry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
     // The inner window without the frame's title bar: the program's own size would be 792 x 570.
     EXPECT_EQ(geometry.value(QStringLiteral("WIDTH")), 1024) << out.toStdString();
     EXPECT_GT(geometry.value(QStringLiteral("HEIGHT")), 700) << out.toStdString();
+}
+
+// The desktop ties the program's windows to its menu entry and shows the entry's icon on them: the window's
+// class is the entry's StartupWMClass, and the window carries the icon in the sizes a desktop draws it in.
+TEST(WindowManager, TheWindowsCarryTheMenuEntrysClassAndIcon) {
+    if (const QString tool = missingTool({"xvfb-run", "xdotool", "xprop"}); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is missing (make test installs it)";
+    QFile entry(QStringLiteral(ZORVIK_SOURCE_DIR "/packaging/org.zorvik.Zorvik.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString wmClass;
+    for (const QByteArray &line : entry.readAll().split('\n'))
+        if (line.startsWith("StartupWMClass="))
+            wmClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+    ASSERT_FALSE(wmClass.isEmpty()) << "the desktop entry names no StartupWMClass";
+
+    const DisplayRun run = runOnDisplay(QStringLiteral(
+        "\"$0\" >/dev/null 2>&1 & z=$!\n"
+        "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvik' | head -n 1)\n"
+        "[ -n \"$w\" ] && xprop -id \"$w\" WM_CLASS _NET_WM_ICON | grep -E '^WM_CLASS|Icon \\('\n"
+        "status=$?\n"
+        "kill $z\n"
+        "exit $status\n"));
+    ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("WM_CLASS(STRING) = \"zorvik\", \"%1\"").arg(wmClass)))
+        << run.out.toStdString();
+    for (const char *size : {"16 x 16", "32 x 32", "128 x 128"})
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size))))
+            << size << " missing from\n"
+            << run.out.toStdString();
 }
 
 } // namespace
