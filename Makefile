@@ -10,7 +10,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev file
 CHECK_PACKAGES := desktop-file-utils appstream lintian man-db
 
-.PHONY: run test test-sanitize bench fuzz package check-package deps build clean
+.PHONY: run test test-sanitize bench fuzz package check-package check-reproducible deps build clean
 
 deps:
 	@./tools/ensure-packages $(PACKAGES)
@@ -32,17 +32,23 @@ run:
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, build/zorvik_VERSION_ARCH.deb (CPack; dependencies from dpkg-shlibdeps).
-package: build
+# The Debian package, build/zorvik_VERSION_ARCH.deb (CPack; dependencies from dpkg-shlibdeps), built in
+# $(BUILD)-package/ with Debian's flags and reproducibly (tools/build-package).
+package: deps
 	@./tools/ensure-packages $(PACKAGE_PACKAGES)
 	@rm -f $(BUILD)/zorvik_*.deb
-	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
-	@ls $(BUILD)/zorvik_*.deb
+	@JOBS=$(JOBS) ./tools/build-package $(BUILD)-package $(BUILD)
 
-# The package checked as a distribution would (desktop-file-validate, appstreamcli, lintian, its layout).
+# The package checked as a distribution would (desktop-file-validate, appstreamcli, lintian, its layout), and
+# built again to the same bytes.
 check-package: package
 	@./tools/ensure-packages $(CHECK_PACKAGES)
-	@./tools/check-package $(BUILD)/zorvik_*.deb
+	@JOBS=$(JOBS) ./tools/check-package $(BUILD)/zorvik_*.deb $(BUILD)-package
+
+# The package of the commit checked out, built twice in two fresh clones: the same bytes (slow: two builds).
+check-reproducible: deps
+	@./tools/ensure-packages $(PACKAGE_PACKAGES)
+	@./tools/check-reproducible
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-sanitize/: any
 # report ends its test with a failure (UBSan does not recover; leaks count, except the system libraries' own).
@@ -93,4 +99,4 @@ fuzz: deps
 	  -artifact_prefix=artifacts/ -print_final_stats=1 lesson-corpus lesson-seeds
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize $(BUILD)-package
