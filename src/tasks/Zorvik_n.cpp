@@ -45,12 +45,10 @@ QStringList compiledAppearance() {
             QStringLiteral("0")};
 }
 
-// The answers kept per task: 98 items, a single blank except items 58 to 93, which are empty.
+// The answers kept per task: 98 items, all empty, so that a task's answer box opens empty and the answer
+// holds exactly what the student typed (a blank kept there would start the answer unseen).
 QStringList compiledAnswers() {
-    QStringList items;
-    for (int i = 0; i < 98; ++i)
-        items << (i >= 58 && i <= 93 ? QString() : QStringLiteral(" "));
-    return items;
+    return QStringList(98, QString());
 }
 
 // What the clock says once the time of the task on screen has run out (or it has none).
@@ -193,7 +191,7 @@ void Zorvik_n::Form_Load() {
     // An answer is kept for every task: a lesson of more tasks than the list holds makes it longer.
     const int tasks = m_run.zorvik_Zad().Uslowie_L[0].count() - 1;
     while (m_answers.count() <= tasks)
-        m_answers.append(QStringLiteral(" "));
+        m_answers.append(QString());
     m_run.zorvik_Glos();
 }
 

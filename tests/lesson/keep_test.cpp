@@ -138,7 +138,7 @@ TEST_F(StartingAfterAnEarlierRun, ItsKeptAnswersBecomeItsRecord) {
     EXPECT_TRUE(err.text().contains(QStringLiteral("записани в kod.otgovori@zorvik.urok")))
         << err.text().toStdString();
     EXPECT_EQ(n.Text_Un[0]->text(), QString());
-    EXPECT_EQ(n.List_Un[3]->item(2), QStringLiteral(" "));
+    EXPECT_EQ(n.List_Un[3]->item(2), QString());
     EXPECT_TRUE(f.asker.shown.empty());
 }
 

@@ -53,8 +53,9 @@ TEST_F(SaveTask, EachModeWritesTheTasksOneFile) {
     config.task(7, 1, 0, 0);
     Zorvik_n &n = open();
     selectTask(7, {true});
-    n.mnu_ZapReshen[2]->trigger(); // never typed in: the single blank of an untouched answer
-    EXPECT_EQ(saved(QStringLiteral("TARVO_07.TXT")), QByteArray(" "));
+    n.mnu_ZapReshen[2]->trigger(); // never typed in: the empty answer
+    EXPECT_TRUE(QFileInfo::exists(f.path(QStringLiteral("TARVO_07.TXT"))));
+    EXPECT_EQ(saved(QStringLiteral("TARVO_07.TXT")), QByteArray());
     n.Text_Un[3]->setText(QStringLiteral("\r\nwhile (n > 0)\r\n    n--;"));
     f.asker.answers = {true}; // "Да": the saved answer is replaced
     n.mnu_ZapReshen[3]->trigger();
@@ -77,7 +78,7 @@ TEST_F(SaveTask, AnEmptyAuthorsSolutionWritesNothingAndSaysSo) {
               QStringLiteral("Няма решение на автора за записване (полето с решението е "
                              "празно).\r\nФайлът TARVO_02.TXT не е записан."));
     EXPECT_EQ(f.asker.shown[0].style & ui::kYesNo, 0);
-    EXPECT_EQ(saved(QStringLiteral("TARVO_02.TXT")), QByteArray("i = 1 ")); // typed before the blank
+    EXPECT_EQ(saved(QStringLiteral("TARVO_02.TXT")), QByteArray("i = 1"));
 }
 
 // Saving over a file whose bytes differ asks first, naming it; "Не" (the default) keeps the file. The same

@@ -34,7 +34,23 @@ TEST_F(TaskList, ConditionRowsPastTheEndReadAsEmptyLines) {
         expected += QStringLiteral("\r\n") + row(2, i);
     EXPECT_EQ(n.Text_Un[2]->text(), expected);
     EXPECT_TRUE(n.Text_Un[2]->text().endsWith(QStringLiteral("Изход: 15. \r\n\r\n\r\n\r\n\r\n")));
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral(" ")) << "a task never answered shows a blank";
+    EXPECT_EQ(n.Text_Un[0]->text(), QString()) << "a task never answered shows an empty box";
+}
+
+// Every task's answer box opens empty, so that the answer kept for the teacher is what the student typed,
+// without a blank the box held before (the answer of every task after the first started with one).
+TEST_F(TaskList, EveryAnswerIsExactlyWhatWasTyped) {
+    Zorvik_n &n = open();
+    for (int t : {1, 2, 7}) {
+        if (t > 1)
+            selectTask(t, {true});
+        EXPECT_EQ(n.Text_Un[0]->text(), QString()) << "task " << t;
+        n.Text_Un[0]->setFocus();
+        QTest::keyClicks(n.Text_Un[0], QStringLiteral("x = %1").arg(t));
+    }
+    selectTask(3, {true});
+    for (int t : {1, 2, 7})
+        EXPECT_EQ(n.List_Un[3]->item(t), QStringLiteral("x = %1").arg(t));
 }
 
 TEST_F(TaskList, AnsweringNoKeepsTheTaskItsAnswerAndItsClock) {
@@ -66,7 +82,7 @@ TEST_F(TaskList, AnsweringYesKeepsTheAnswerAndStartsTheNewTasksClock) {
     selectTask(4, {true});
     EXPECT_EQ(n.Current_Task, 4);
     EXPECT_EQ(n.List_Un[3]->item(1), QStringLiteral("ред 1\r\nред 2"));
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral(" "));
+    EXPECT_EQ(n.Text_Un[0]->text(), QString());
     EXPECT_DOUBLE_EQ(n.Time_Left, 45);
     EXPECT_EQ(n.Chasownik_Label[0]->text(), QString());
     selectTask(1, {true}); // back: the answer is there, the clock starts again from the full limit
