@@ -104,10 +104,10 @@ int main(int argc, char *argv[]) {
     for (const QString &held : g_held)
         print(held + QLatin1Char('\n'));
     g_held.clear();
-    app::setDesktopIdentity();                         // the menu entry's icon and name on every window
-    QApplication::setStyle(new ui::KeyboardMenuStyle); // the application takes it over
-    ui::loadBulgarianTranslations(app);                // Qt's own menus in Bulgarian
-    ui::FocusRing::install();                          // the focus seen in every window
+    app::setDesktopIdentity(lesson->summary().identifier); // the menu entry of the lesson, its icon
+    QApplication::setStyle(new ui::KeyboardMenuStyle);     // the application takes it over
+    ui::loadBulgarianTranslations(app);                    // Qt's own menus in Bulgarian
+    ui::FocusRing::install();                              // the focus seen in every window
 
     if (line.fromMenu) {
         const QByteArray folder = startup::menuFolder();

@@ -74,33 +74,51 @@ TEST(WindowManager, TheLessonWindowCoversTheScreen) {
     EXPECT_GT(geometry.value(QStringLiteral("HEIGHT")), 700) << out.toStdString();
 }
 
-// The desktop ties the program's windows to its menu entry and shows the entry's icon on them: the window's
-// class is the entry's StartupWMClass, and the window carries the icon in the sizes a desktop draws it in.
-TEST(WindowManager, TheWindowsCarryTheMenuEntrysClassAndIcon) {
+// The desktop ties the program's windows to the menu entry of their lesson and shows the entries' icon on
+// them: the windows' class is the entry's StartupWMClass, and they carry the icon in the sizes a desktop
+// draws it in. The built-in lesson has the program's entry, the lesson BROYACH (here a lesson folder of that
+// name) its own.
+TEST(WindowManager, TheWindowsCarryTheirMenuEntrysClassAndIcon) {
     if (const QString tool = missingTool({"xvfb-run", "xdotool", "xprop"}); !tool.isEmpty())
         GTEST_SKIP() << tool.toStdString() << " is missing (make test installs it)";
-    QFile entry(QStringLiteral(ZORVIK_SOURCE_DIR "/packaging/org.zorvik.Zorvik.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    QString wmClass;
-    for (const QByteArray &line : entry.readAll().split('\n'))
-        if (line.startsWith("StartupWMClass="))
-            wmClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
-    ASSERT_FALSE(wmClass.isEmpty()) << "the desktop entry names no StartupWMClass";
+    const struct {
+        const char *entry;
+        const char *start; // the program's start, in the script
+    } cases[] = {
+        {"org.zorvik.Zorvik.desktop", "\"$0\""},
+        {"org.zorvik.Zorvik.broyach.desktop.in",
+         "setup=\"${0%/*}/zorvik-setup\"\n"
+         "\"$setup\" new-lesson broyach >/dev/null || exit 9\n"
+         "\"$setup\" write broyach/settings/open.settings -o BROYACH.UFG >/dev/null || exit 9\n"
+         "\"$0\" --lesson broyach"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        QFile entry(QStringLiteral(ZORVIK_SOURCE_DIR "/packaging/") + QLatin1String(c.entry));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        QString wmClass;
+        for (const QByteArray &line : entry.readAll().split('\n'))
+            if (line.startsWith("StartupWMClass="))
+                wmClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+        ASSERT_FALSE(wmClass.isEmpty()) << "the desktop entry names no StartupWMClass";
 
-    const DisplayRun run = runOnDisplay(QStringLiteral(
-        "\"$0\" >/dev/null 2>&1 & z=$!\n"
-        "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvik' | head -n 1)\n"
-        "[ -n \"$w\" ] && xprop -id \"$w\" WM_CLASS _NET_WM_ICON | grep -E '^WM_CLASS|Icon \\('\n"
-        "status=$?\n"
-        "kill $z\n"
-        "exit $status\n"));
-    ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("WM_CLASS(STRING) = \"zorvik\", \"%1\"").arg(wmClass)))
-        << run.out.toStdString();
-    for (const char *size : {"16 x 16", "32 x 32", "128 x 128"})
-        EXPECT_TRUE(run.out.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size))))
-            << size << " missing from\n"
+        const DisplayRun run = runOnDisplay(
+            QLatin1String(c.start) +
+            QStringLiteral(
+                " >/dev/null 2>&1 & z=$!\n"
+                "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvik' | head -n 1)\n"
+                "[ -n \"$w\" ] && xprop -id \"$w\" WM_CLASS _NET_WM_ICON | grep -E '^WM_CLASS|Icon \\('\n"
+                "status=$?\n"
+                "kill $z\n"
+                "exit $status\n"));
+        ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("WM_CLASS(STRING) = \"zorvik\", \"%1\"").arg(wmClass)))
             << run.out.toStdString();
+        for (const char *size : {"16 x 16", "32 x 32", "128 x 128"})
+            EXPECT_TRUE(run.out.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size))))
+                << size << " missing from\n"
+                << run.out.toStdString();
+    }
 }
 
 } // namespace
