@@ -2,7 +2,6 @@
 
 #include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
-#include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
 #include "records/answers_record.h"
 #include "startup/Run.h"
@@ -11,6 +10,7 @@
 #include "startup/messages.h"
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/colour.h"
@@ -377,9 +377,9 @@ void Zorvik::Load_Plan() {
 
 // The picture of a plan item (item 0: the topic's) into the picture box.
 void Zorvik::showPlanPicture(int item) {
-    const Zorvik_Gra &gra = m_run.zorvik_Gra();
-    Picture_No = content::pictureNumber(gra.Spi_GR[3], item);
-    const content::Picture &p = gra.pictureFor(3, item);
+    const content::PictureCatalogue &pictures = m_run.pictures();
+    Picture_No = content::pictureNumber(pictures.Spi_GR[3], item);
+    const content::Picture &p = pictures.pictureFor(3, item);
     Picture_Ur[0]->setImage(p.image(), p.imageKey);
     if (Picture_No > 0)
         Picture_Source = 1;
@@ -416,9 +416,9 @@ void Zorvik::Sydyrv_pla_Click(int index) {
         return;
     Text_U[1]->setText(QString());
     Text_U[1]->setText(m_run.zorvik_Dis().Dopyln_M[size_t(index)]);
-    const Zorvik_Gra &gra = m_run.zorvik_Gra();
-    if (!gra.Grafika_W[3].sameImage(gra.Grafika_W[1])) {
-        Picture_Ur[0]->setImage(gra.Grafika_W[3].image(), gra.Grafika_W[3].imageKey);
+    const content::PictureCatalogue &pictures = m_run.pictures();
+    if (!pictures.Grafika_W[3].sameImage(pictures.Grafika_W[1])) {
+        Picture_Ur[0]->setImage(pictures.Grafika_W[3].image(), pictures.Grafika_W[3].imageKey);
         Picture_No = 3;
         Picture_Source = 2;
     }
@@ -555,16 +555,17 @@ void Zorvik::mnu_Fokus_Click() {
 void Zorvik::Picture_Ur_Click() {
     if (Picture_No < 1)
         return;
-    Zorvik_Gra &gra = m_run.zorvik_Gra();
+    const content::PictureCatalogue &pictures = m_run.pictures();
     const int n = int(Picture_No);
     const content::Picture *source = nullptr;
-    if (Picture_Source == 1 && n < int(gra.Grafika_G.size()))
-        source = &gra.Grafika_G[size_t(n)];
-    else if (Picture_Source == 2 && n < int(gra.Grafika_W.size()))
-        source = &gra.Grafika_W[size_t(n)];
+    if (Picture_Source == 1 && n < int(pictures.Grafika_G.size()))
+        source = &pictures.Grafika_G[size_t(n)];
+    else if (Picture_Source == 2 && n < int(pictures.Grafika_W.size()))
+        source = &pictures.Grafika_W[size_t(n)];
     if (!source)
         return;
-    gra.showFullSize(*source, ui::toInt32(source->width), source->height, 100, 100, Picture_Ur[0]);
+    m_run.zorvik_Gra().showFullSize(*source, ui::toInt32(source->width), source->height, 100, 100,
+                                    Picture_Ur[0]);
 }
 
 void Zorvik::mnu_Wyprosi_Click() {
@@ -614,7 +615,7 @@ void Zorvik::awtori_Click(int index) {
         return;
     Text_U[1]->setText(m_run.Reklama_Par[size_t(index)]);
     if (index == 1) {
-        const content::Picture &sponsor = m_run.zorvik_Gra().Grafika_W[2];
+        const content::Picture &sponsor = m_run.pictures().Grafika_W[2];
         Picture_No = 2;
         Picture_Source = 2;
         Picture_Ur[0]->setImage(sponsor.image(), sponsor.imageKey);

@@ -2,10 +2,10 @@
 
 #include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
-#include "content/Zorvik_Gra.h"
 #include "help/help_window.h"
 #include "lesson/Zorvik.h"
 #include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 
@@ -30,6 +30,7 @@ Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
         m_env.drive = &m_realDrive;
     if (!m_env.lesson)
         m_env.lesson = content::LessonData::sample();
+    m_pictures = std::make_unique<content::PictureCatalogue>(m_env.lesson);
     Otgowori[2] = ui::ItemList(compiledSwitches());
     content::copyElements(Reklama_Par, m_env.lesson->texts(QStringLiteral("Reklama_Par")));
 }
@@ -86,7 +87,7 @@ Zorvik_Glos &Run::zorvik_Glos() {
 
 Zorvik_Gra &Run::zorvik_Gra() {
     if (!m_zorvik_Gra)
-        m_zorvik_Gra = new Zorvik_Gra(*this);
+        m_zorvik_Gra = new Zorvik_Gra(*m_pictures);
     return *m_zorvik_Gra;
 }
 
@@ -114,8 +115,8 @@ Zorvik_Dis &Run::zorvik_Dis() {
     return *m_dis;
 }
 
-QString Run::lessonId() {
-    return zorvik_Gra().Spi_GR[2].item(0);
+QString Run::lessonId() const {
+    return m_env.lesson->summary().identifier;
 }
 
 uint8_t Run::Current_Drive_Type() const {

@@ -2,6 +2,7 @@
 // One run of the lesson: it owns the lesson data, the run state and the windows, each window created on its
 // first use (its load handler runs then). Windows reach each other through the run.
 #include "content/lesson_data.h"
+#include "content/pictures.h"
 #include "ui/drive.h"
 #include "ui/items.h"
 #include "ui/message.h"
@@ -53,14 +54,15 @@ public:
     Zorvik_Glos &zorvik_Glos();
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
-    Cwiat &cwiat(); // the colour and font dialog; a closed one is made again
+    Cwiat &cwiat();           // the colour and font dialog; a closed one is made again
     help::HelpWindow &help(); // made on its first use, so that it costs the start nothing
     // "Помощ" and F1 of the working windows: the help window in front of the window it is opened from.
     void showHelp(const QWidget *openedFrom);
 
     const content::LessonData &lesson() const { return *m_env.lesson; }
     std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
-    QString lessonId(); // item 0 of Spi_GR(2)
+    QString lessonId() const; // the lesson's identifier: item 0 of Spi_GR(2)
+    content::PictureCatalogue &pictures() { return *m_pictures; } // shown by every window and the viewer
     const QDir &folder() const { return m_env.folder; }
     ui::Asker &asker() { return *m_env.asker; }
     uint8_t Current_Drive_Type() const; // the working folder's drive
@@ -75,6 +77,7 @@ private:
     RunEnvironment m_env;
     ui::MessageBoxAsker m_realAsker;
     ui::SystemDriveProbe m_realDrive;
+    std::unique_ptr<content::PictureCatalogue> m_pictures;
     std::unique_ptr<Zorvik_Dis> m_dis;
     QPointer<Zorvik> m_zorvik;
     QPointer<Zorvik_n> m_zorvik_n;

@@ -1,14 +1,14 @@
 #include "tasks/Zorvik_n.h"
 
-#include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
 #include "lesson/Zorvik.h"
+#include "records/task_file.h"
 #include "startup/Run.h"
 #include "startup/messages.h"
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
-#include "records/task_file.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -430,26 +430,26 @@ void Zorvik_n::Task_Time_Out() {
 }
 
 void Zorvik_n::Show_Illustration(int16_t i) {
-    const Zorvik_Gra &gra = m_run.zorvik_Gra();
-    const double v = ui::Val(gra.Spi_GR[size_t(qBound(0, Picture_Kind, 3))].item(i));
-    const content::Picture *picture = &gra.Grafika_W[1];
+    const content::PictureCatalogue &pictures = m_run.pictures();
+    const double v = ui::Val(pictures.Spi_GR[size_t(qBound(0, Picture_Kind, 3))].item(i));
+    const content::Picture *picture = &pictures.Grafika_W[1];
     const int n = ui::toInt16(v);
-    if (ui::Int(v) >= 1 && n < int(gra.Grafika_G.size()))
-        picture = &gra.Grafika_G[size_t(n)];
+    if (ui::Int(v) >= 1 && n < int(pictures.Grafika_G.size()))
+        picture = &pictures.Grafika_G[size_t(n)];
     Picture_Un[0]->setImage(picture->image(), picture->imageKey);
 }
 
 void Zorvik_n::Picture_Un_Click() {
-    Zorvik_Gra &gra = m_run.zorvik_Gra();
-    if (Picture_Un[0]->imageKey() == gra.Grafika_W[1].imageKey)
+    const content::PictureCatalogue &pictures = m_run.pictures();
+    if (Picture_Un[0]->imageKey() == pictures.Grafika_W[1].imageKey)
         return; // the default picture
     const int kind = qBound(0, Picture_Kind, 2);
-    const QString Picture_Ref = gra.Spi_GR[size_t(kind)].item(kind == 0 ? Current_Term : selectedTask());
+    const QString Picture_Ref = pictures.Spi_GR[size_t(kind)].item(kind == 0 ? Current_Term : selectedTask());
     const int n = ui::toInt16(ui::Val(Picture_Ref));
-    if (n < 1 || n >= int(gra.Grafika_G.size()))
+    if (n < 1 || n >= int(pictures.Grafika_G.size()))
         return;
-    const content::Picture &source = gra.Grafika_G[size_t(n)];
-    gra.showFullSize(source, source.width, source.height, 100, 150, Picture_Un[0]);
+    const content::Picture &source = pictures.Grafika_G[size_t(n)];
+    m_run.zorvik_Gra().showFullSize(source, source.width, source.height, 100, 150, Picture_Un[0]);
 }
 
 void Zorvik_n::setClockSeconds(qint64 seconds) {

@@ -1,9 +1,9 @@
 #include "content/Zorvik_Dis.h"
-#include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
 #include "lesson/Zorvik.h"
 #include "lesson_fixture.h"
 #include "tasks/Zorvik_Glos.h"
+#include "tasks/Zorvik_Gra.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A screen reader names every control of every window, in Bulgarian.
 #include "appearance/Cwiat.h"
-#include "content/Zorvik_Gra.h"
 #include "help/help_window.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 // Tab out of the answer box, the pictures opened with Enter or Space, Escape closing the secondary windows,
 // and the menus with Alt and the arrows.
 #include "appearance/Cwiat.h"
-#include "content/Zorvik_Gra.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
 #include "ui/colour.h"
 #include "ui/focus.h"

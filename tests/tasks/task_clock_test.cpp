@@ -1,6 +1,6 @@
 // The task clock: limits scaled by level, the hint, the time-out, and the author's solution or the refusal.
-#include "content/Zorvik_Gra.h"
 #include "paint_counter.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Choosing terms and tasks in the tasks window: the questions asked, the answers kept, what is shown.
-#include "content/Zorvik_Gra.h"
 #include "content/lookup.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
 #include "ui/cp1251.h"
 

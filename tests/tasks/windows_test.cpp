@@ -1,7 +1,7 @@
 // The windows the two working windows open: the task sheet ("Фокус"), the level and type overview, the
 // full-size picture viewer; and "Допълнително".
 #include "content/Zorvik_Dis.h"
-#include "content/Zorvik_Gra.h"
+#include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
 #include "ui/twips.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The full-size picture viewer; it also holds the illustrations catalogue. Closing it only hides it.
-#include "content/lesson_data.h"
+// The full-size picture viewer. It shows the run's illustrations catalogue, which it is given; closing it
+// only hides it.
+#include "content/pictures.h"
 #include "ui/controls.h"
 #include "ui/items.h"
 
@@ -8,20 +9,15 @@
 #include <array>
 #include <vector>
 
-class Run;
-
 class Zorvik_Gra : public QWidget {
     Q_OBJECT
 public:
-    explicit Zorvik_Gra(Run &run);
+    explicit Zorvik_Gra(content::PictureCatalogue &pictures);
 
-    std::array<ui::ItemList, 4> Spi_GR;         // picture numbers of terms, tasks, solutions, plan items
-    // Illustrations; element 0 is the viewer's display box (17 elements, more for a lesson of more pictures).
-    std::vector<content::Picture> Grafika_G;
-    std::array<content::Picture, 4> Grafika_W;  // 1 default picture, 2 sponsor, 3 information texts
-
-    // The picture of an index item: Grafika_G of its number, or the default Grafika_W(1) below 1.
-    const content::Picture &pictureFor(int kind, int item) const;
+    // The catalogue's collections, by the names the viewer gives them.
+    std::array<ui::ItemList, 4> &Spi_GR;        // picture numbers of terms, tasks, solutions, plan items
+    std::vector<content::Picture> &Grafika_G;   // illustrations; element 0 is the viewer's display box
+    std::array<content::Picture, 4> &Grafika_W; // 1 default picture, 2 sponsor, 3 information texts
 
     // Shows a picture at full size, unless the small box it is clicked in already shows it whole (larger
     // than width x height in both directions): the display box Grafika_G(0) takes the source's image in a
