@@ -41,6 +41,13 @@ QString answersRecordName(bool scrambled) {
     return scrambled ? QStringLiteral("kod.otgovori@zorvik.urok") : QStringLiteral("otgovori@zorvik.urok");
 }
 
+qint64 maxRecordBytes(int tasks) {
+    const qint64 heading = ui::toCp1251(kHeading).size() + 2;
+    const qint64 perTask =
+        ui::toCp1251(taskLine(qMax(tasks, 1))).size() + 2 + 2 * qint64(kMaxAnswerLength) + 2;
+    return heading + qMax(tasks, 0) * perTask;
+}
+
 bool holdsAnAnswer(const QString &answer) {
     return std::any_of(answer.begin(), answer.end(), [](QChar c) { return !c.isSpace(); });
 }

@@ -13,6 +13,15 @@ namespace records {
 // (switch 31 on), the second otherwise.
 QString answersRecordName(bool scrambled);
 
+// The longest answer the answer box takes, in characters (a line break counts one): as much as one cell of a
+// spreadsheet holds, so that every answer reaches the teacher's table whole.
+constexpr int kMaxAnswerLength = 32767;
+
+// The largest record that a lesson whose task list `Uslowie_L(0)` has `tasks` items can write: the heading,
+// and for each task its line and its answer at the longest, every line break written as CR LF. A file
+// larger than this is no record of such a lesson, and is refused by its size before it is read.
+qint64 maxRecordBytes(int tasks);
+
 // Whether an answer was typed at all: it holds a character other than blanks and line ends ("15" does; the
 // single blank of a task never answered does not).
 bool holdsAnAnswer(const QString &answer);

@@ -2,6 +2,7 @@
 
 #include "content/lookup.h"
 #include "lesson/Zorvik.h"
+#include "records/answers_record.h"
 #include "records/task_file.h"
 #include "startup/Run.h"
 #include "startup/messages.h"
@@ -138,6 +139,14 @@ Zorvik_n::Zorvik_n(Run &run)
     Timer_n = new ui::Clock(
         this, [this] { Timer_n_Timer(); }, [this] { return quietTicks(); });
     Text_Un[0]->setLockShown(true);
+    // An answer is at most as long as one cell of the teacher's table holds; a longer paste is cut there.
+    Text_Un[0]->setMaximumLength(records::kMaxAnswerLength);
+    connect(Text_Un[0], &ui::TextBox::tooLong, this, [this] {
+        m_run.asker().ask(startup::message(
+            QStringLiteral("Отговорът може да има най-много %1 знака. Текстът отвъд тях не е въведен.")
+                .arg(records::kMaxAnswerLength),
+            0));
+    });
     // Tab goes as the eye reads: the picture, the terms and the definition, the tasks, the condition, the
     // hint, the solution, the answer; the task list has the focus.
     const std::array<QWidget *, 8> order = {Picture_Un[0], m_terms,    Text_Un[1], m_tasks,

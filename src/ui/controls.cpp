@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -221,10 +222,83 @@ void TextBox::setText(const QString &text) {
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+int TextBox::room() const {
+    const QTextCursor cursor = textCursor();
+    return m_maxLength -
+           (document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+namespace {
+// The text as the box will hold it: a CR LF or a lone CR is one line break.
+QString asBoxHoldsIt(const QString &text) {
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+// The first `length` characters, a surrogate pair never cut in two.
+QString leftWhole(const QString &text, int length) {
+    if (length <= 0)
+        return QString();
+    if (length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+} // namespace
+
 void TextBox::insertFromMimeData(const QMimeData *source) {
-    if (source && source->hasText() && hasLongRun(source->text()))
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    bool cut = false;
+    if (m_maxLength > 0) {
+        text = asBoxHoldsIt(text);
+        cut = text.size() > room();
+        if (cut)
+            text = leftWhole(text, room());
+    }
+    if (hasLongRun(text))
         setWordWrapMode(QTextOption::WrapAnywhere); // before the text: see hasLongRun
-    QPlainTextEdit::insertFromMimeData(source);
+    if (m_maxLength > 0) {
+        QMimeData taken;
+        taken.setText(text);
+        QPlainTextEdit::insertFromMimeData(&taken);
+    } else {
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+    if (cut)
+        emit tooLong();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event) {
+    // A key that types (a letter, Enter) where the box is full: not taken. Keys that edit or move are.
+    const QString typed = event->text();
+    const bool types = !typed.isEmpty() && !isReadOnly() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                       std::all_of(typed.begin(), typed.end(), [](QChar c) {
+                           return c.isPrint() || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+                       });
+    if (m_maxLength > 0 && types && asBoxHoldsIt(typed).size() > room()) {
+        event->accept();
+        emit tooLong();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event) {
+    if (m_maxLength > 0 && !isReadOnly() && event->commitString().size() > room()) {
+        QInputMethodEvent taken(event->preeditString(), event->attributes());
+        taken.setCommitString(leftWhole(event->commitString(), room()), event->replacementStart(),
+                              event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&taken);
+        emit tooLong();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void TextBox::focusInEvent(QFocusEvent *event) {

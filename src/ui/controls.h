@@ -80,9 +80,14 @@ public:
     int heightForText(int width) const;
     // The height (pixels) of the box showing `lines` lines of its font.
     int heightForLines(int lines) const;
+    // The most characters the user can bring into the box (a line break counts one; 0: no limit). What is
+    // pasted, dropped or typed beyond it is not taken, and `tooLong` says so.
+    void setMaximumLength(int characters) { m_maxLength = characters; }
+    int maximumLength() const { return m_maxLength; }
 
 signals:
     void gotFocus();
+    void tooLong(); // a paste, a drop or a key brought more than the box takes
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -91,8 +96,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    int room() const; // characters that can still come in, in place of the selection
+    int m_maxLength = 0;
     bool m_lockShown = false;
     bool m_everShown = false;
     bool m_fontWaiting = false; // a font set before the first showing, not yet given to the text

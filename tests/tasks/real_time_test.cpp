@@ -102,9 +102,9 @@ TEST_F(TaskClockOnRealTime, AVeryLongAnswerCostsTheTicksNothing) {
     config.task(1, 1, 30, 60); // no hint in these seconds
     Zorvik_n &n = open();
     n.show();
-    QApplication::clipboard()->setText(QString(50000, QLatin1Char('x')));
+    QApplication::clipboard()->setText(QString(32767, QLatin1Char('x'))); // the longest answer
     QTest::keySequence(n.Text_Un[0], QKeySequence::Paste);
-    ASSERT_EQ(n.Text_Un[0]->text().size(), 50000);
+    ASSERT_EQ(n.Text_Un[0]->text().size(), 32767);
     n.taskList()->setFocus(); // no blinking caret in the answer box
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();

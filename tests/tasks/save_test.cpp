@@ -202,10 +202,12 @@ TEST(SaveTaskInTheCurrentFolder, AFolderRemovedAndMadeAgainGetsTheNextSave) {
 }
 
 // Whatever the student pastes into the answer is saved and recorded: each character that Windows-1251 lacks
-// as "?", a non-breaking space as 0xA0, a NUL as it is, lines ended by CR alone as lines, 10 MB of text.
+// as "?", a non-breaking space as 0xA0, a NUL as it is, lines ended by CR alone as lines, the longest answer
+// the box takes (32767 characters, a line break one).
 TEST(SaveTaskPasting, AnyPastedTextIsSavedAndRecorded) {
-    const QString big = QString(79, QChar(0x0436)).append(QLatin1Char('\n')).repeated(10 * 1024 * 1024 / 80);
-    const QByteArray bigBytes = QByteArray(79, '\xE6').append("\r\n").repeated(10 * 1024 * 1024 / 80);
+    const QString big =
+        QString(79, QChar(0x0436)).append(QLatin1Char('\n')).repeated(409) + QString(47, QChar(0x0436));
+    const QByteArray bigBytes = QByteArray(79, '\xE6').append("\r\n").repeated(409) + QByteArray(47, '\xE6');
     const struct {
         const char *name;
         QString pasted;
@@ -216,7 +218,7 @@ TEST(SaveTaskPasting, AnyPastedTextIsSavedAndRecorded) {
         {"non-breaking space", QString::fromUtf16(u"\u0430\u00A0\u0431"), QByteArray("\xE0\xA0\xE1")},
         {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QByteArray("a\0b", 3)},
         {"lines ended by CR", QStringLiteral("i = 1\rwhile\r"), QByteArray("i = 1\r\nwhile\r\n")},
-        {"10 MB", big, bigBytes},
+        {"the longest answer", big, bigBytes},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

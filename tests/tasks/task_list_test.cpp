@@ -5,6 +5,7 @@
 #include "ui/cp1251.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using namespace testing_support;
@@ -213,6 +214,38 @@ TEST_F(TaskList, AnAnswerTypedInTheWindowIsKeptAcrossTheLesson) {
     QApplication::processEvents();
     EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("count = 0\r\nwhile (count < 10)"));
     EXPECT_TRUE(f.asker.shown.empty());
+}
+
+// An answer holds at most what one cell of the teacher's table holds (32767 characters, a line break one):
+// a paste beyond it is cut there, a key typed at the limit is not taken, and the student is told each time.
+// What stands in place of a selection makes room.
+TEST_F(TaskList, AnAnswerIsAsLongAsATableCellHolds) {
+    Zorvik_n &n = open();
+    ui::TextBox *box = n.Text_Un[0];
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QString(20000, QLatin1Char('x')) + QStringLiteral("\r\n") +
+                                       QString(20000, QLatin1Char('y')));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_TRUE(f.asker.shown[0].text.contains(QStringLiteral("най-много 32767 знака")));
+    const QString expected = QStringLiteral("ab") + QString(20000, QLatin1Char('x')) +
+                             QStringLiteral("\r\n") + QString(32767 - 2 - 20000 - 1, QLatin1Char('y'));
+    EXPECT_EQ(box->text(), expected);
+    QTest::keyClick(box, Qt::Key_Z);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(f.asker.shown.size(), 3u);
+    EXPECT_EQ(box->text(), expected);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Z);
+    EXPECT_EQ(box->text(), expected.chopped(1) + QLatin1Char('z'));
+    EXPECT_EQ(f.asker.shown.size(), 3u);
+    // A selection replaced by a paste: the paste may be as long as the room the selection leaves.
+    box->selectAll();
+    QApplication::clipboard()->setText(QString(32767, QChar(0x0436)));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString(32767, QChar(0x0436)));
+    EXPECT_EQ(f.asker.shown.size(), 3u);
 }
 
 } // namespace
