@@ -20,8 +20,6 @@ namespace lesson {
 namespace {
 
 constexpr int kOwnerOnly = 0600;
-// Far beyond any lesson's answers (98 answers of a 10 MB paste each); more is not kept answers.
-constexpr qint64 kMaxKeptBytes = qint64(1) << 30;
 
 } // namespace
 
@@ -157,12 +155,19 @@ QString recoverKeptAnswers(Run &run) {
                file == records::answersRecordName(false) || records::isTaskFileName(file, id);
     });
     ui::FileError error;
-    const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, kMaxKeptBytes, &error);
+    // Larger than this lesson's answers can be: refused by its size, never read.
+    const qint64 largest = records::maxKeptAnswersBytes(run.zorvik_Zad().Uslowie_L[0].count());
+    const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, largest, &error);
     if (!bytes && error.number == ENOENT)
         return QString();
     const QString ignored = QStringLiteral("zorvik: запазените отговори в %1 не са използвани: %2");
     if (!bytes)
-        return ignored.arg(name, ui::reason(error, ui::Doing::Reading));
+        return ignored.arg(name,
+                           error.number == EFBIG
+                               ? QStringLiteral("файлът е по-голям от %1 байта, а отговорите на този урок "
+                                                "не могат да бъдат толкова; не е прочетен")
+                                     .arg(largest)
+                               : ui::reason(error, ui::Doing::Reading));
     QString why;
     const std::optional<records::KeptAnswers> kept = records::parseKeptAnswers(*bytes, id, &why);
     if (!kept)

@@ -1,6 +1,7 @@
 #include "records/kept_answers.h"
 
 #include "records/answers_record.h"
+#include "ui/printable.h"
 
 #include <QList>
 
@@ -9,6 +10,7 @@ namespace records {
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("Zorvik kept answers 1");
 const QByteArray kEnd = QByteArrayLiteral("\nend\n");
+constexpr qsizetype kLongestHeadingLine = 4096;
 
 // The value of a heading line "key: value", or nothing when the line is another one.
 std::optional<QByteArray> value(const QByteArray &line, const QByteArray &key) {
@@ -27,6 +29,11 @@ QByteArray keptAnswersText(const KeptAnswers &kept) {
            "\nbytes: " + QByteArray::number(kept.record.size()) + "\n\n" + kept.record + kEnd;
 }
 
+qint64 maxKeptAnswersBytes(int tasks) {
+    constexpr qint64 kHeading = 4096; // the magic line, a lesson identifier, a record name and a length
+    return kHeading + maxRecordBytes(tasks);
+}
+
 std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QString &lessonId, QString *why) {
     auto refuse = [why](const QString &reason) -> std::optional<KeptAnswers> {
         if (why)
@@ -38,13 +45,19 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
     // The heading: four lines and an empty one.
     QList<QByteArray> lines;
     qsizetype at = 0;
+    bool overlong = false;
     while (lines.size() < 5) {
         const qsizetype end = bytes.indexOf('\n', at);
-        if (end < 0 || end - at > 4096)
+        overlong = (end < 0 ? bytes.size() : end) - at > kLongestHeadingLine;
+        if (end < 0 || overlong)
             break;
         lines << bytes.mid(at, end - at);
         at = end + 1;
     }
+    if (overlong && !lines.isEmpty())
+        return refuse(QStringLiteral("заглавието на файла е повредено: ред %1 е по-дълъг от %2 байта")
+                          .arg(lines.size() + 1)
+                          .arg(kLongestHeadingLine));
     if (lines.isEmpty() || lines[0] != kMagic)
         return refuse(bytes.startsWith(kMagic.left(bytes.size()))
                           ? QStringLiteral("файлът е непълен")
@@ -60,7 +73,7 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
         return refuse(QStringLiteral("заглавието на файла е повредено"));
     const QString id = QString::fromUtf8(*lesson);
     if (id != lessonId)
-        return refuse(QStringLiteral("отговорите са от друг урок (%1)").arg(id));
+        return refuse(QStringLiteral("отговорите са от друг урок (%1)").arg(ui::printable(*lesson)));
     const QString name = QString::fromUtf8(*record);
     if (name != answersRecordName(true) && name != answersRecordName(false))
         return refuse(QStringLiteral("файлът назовава непознат файл за отговорите"));

@@ -31,6 +31,10 @@ struct KeptAnswers {
 
 QByteArray keptAnswersText(const KeptAnswers &kept);
 
+// The largest kept answers of a lesson whose task list has `tasks` items (its record at the largest, under
+// the heading); a larger file is refused by its size, unread.
+qint64 maxKeptAnswersBytes(int tasks);
+
 // The kept answers of the lesson `lessonId`; nothing when the bytes are not whole kept answers of that
 // lesson, and *why says what they are (empty, cut short, another lesson's, not kept answers at all).
 std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QString &lessonId, QString *why);

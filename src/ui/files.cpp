@@ -36,10 +36,10 @@ private:
     int m_fd;
 };
 
-int openForReading(const QByteArray &path) {
+int openForReading(const QByteArray &path, int flags = 0) {
     int fd;
     do
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | flags);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -150,8 +150,11 @@ qint64 fileLength(const QDir &folder, const QString &name) {
 }
 
 std::optional<QByteArray> readFile(const QDir &folder, const QString &name) {
-    Descriptor fd(openForReading(nativePath(folder, name)));
+    const QByteArray path = nativePath(folder, name);
     struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt; // a pipe would hold the start, a device could answer anything
+    Descriptor fd(openForReading(path, O_NONBLOCK));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     // One byte more than the length tells a file that grew while it was read.
@@ -173,12 +176,27 @@ std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, Fi
 
 std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
                                       FileError *error) {
-    int fd;
-    do
-        fd = ::open(ownPath(folder, name).constData(),
-                    O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
-    Descriptor file(fd);
+    return readRegularFileAt(ownPath(folder, name), maxBytes, error);
+}
+
+std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBytes, FileError *error) {
+    // What stands there is looked at before anything is opened: opening a device can do something (a tape
+    // rewinds), and a pipe or a link is never a file of ours.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        failWithErrno(error);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failNotRegular(error, st.st_mode);
+        return std::nullopt;
+    }
+    if (qint64(st.st_size) > maxBytes) {
+        fail(error, EFBIG);
+        return std::nullopt;
+    }
+    // Whatever took its place since is refused all the same: a link is not followed, a pipe not waited on.
+    Descriptor file(openForReading(path, O_NOFOLLOW | O_NONBLOCK));
     if (!file.valid()) {
         // O_NOFOLLOW refuses a link with ELOOP, which would read as a loop of links.
         if (errno == ELOOP)
@@ -187,7 +205,6 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
             failWithErrno(error);
         return std::nullopt;
     }
-    struct stat st {};
     if (::fstat(file.get(), &st) != 0) {
         failWithErrno(error);
         return std::nullopt;
@@ -201,7 +218,7 @@ std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, q
         failWithErrno(error);
         return std::nullopt;
     }
-    if (bytes.size() > maxBytes) {
+    if (bytes.size() > maxBytes) { // it grew while it was read
         fail(error, EFBIG);
         return std::nullopt;
     }

@@ -23,7 +23,8 @@ QDir currentFolder();
 
 bool fileExists(const QDir &folder, const QString &name);   // a regular file (or a link to one)
 qint64 fileLength(const QDir &folder, const QString &name); // -1 when it cannot be asked
-// The whole regular file, or nothing when it cannot be opened or read whole.
+// The whole regular file (a link to one is followed), or nothing when it cannot be opened or read whole.
+// Anything else in its place (a pipe, a device) is refused before it is opened.
 std::optional<QByteArray> readFile(const QDir &folder, const QString &name);
 
 // The player's own files (task files, the answers record, the kept answers) in the working folder. They
@@ -31,9 +32,13 @@ std::optional<QByteArray> readFile(const QDir &folder, const QString &name);
 // nor to write, so that a link planted in a shared class folder redirects nothing.
 //
 // The file itself when it is a regular file of at most `maxBytes`; nothing otherwise, *error saying why (a
-// link or anything else in its place: EEXIST; too long: EFBIG). Never waits on a pipe or a device.
+// link or anything else in its place: EEXIST, what it is in `found`; too long: EFBIG, told by its size before
+// a byte is read). Never waits on a pipe or a device.
 std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
                                       FileError *error = nullptr);
+// The same for a path given as bytes: the last name of the path is never followed when it is a link, and
+// nothing but a regular file is ever opened (what stands there is looked at first).
+std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBytes, FileError *error);
 // Replaces the file atomically with `bytes` (`replaceFileAt`), a link in its place included: the link is
 // replaced by the new file, its target stays as it was. `mode` (when not -1) is the file's permissions,
 // whatever they were; otherwise a replaced regular file keeps its own. When "." no longer names a folder (it

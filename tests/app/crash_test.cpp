@@ -2,6 +2,7 @@
 // program in the same folder writes the record of the answers typed, the bytes "Изход" would have written.
 #include "config_builder.h"
 #include "fixtures.h"
+#include "memory_bound.h"
 #include "record_bytes.h"
 
 #include <QFile>
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +75,54 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
                                      "x = 3\r\n" + testing_support::recordTaskLine(3) +
                                      "i++\r\nprint(i)\r\n");
     EXPECT_FALSE(QFile::exists(kept));
+}
+
+// A kept file far larger than the lesson's answers can be (2 GiB, sparse, left by a student or a damaged
+// disk) is refused by its size before a byte of it is read: the program starts within 1.2 GB of address
+// space, says why on standard error, and leaves the file alone.
+TEST(Crash, AKeptFileLargerThanALessonWritesIsRefusedUnread) {
+    QTemporaryDir folder;
+    {
+        QFile config(folder.filePath(QStringLiteral("TARVO.UFG")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(testing_support::ConfigBuilder().bytes());
+    }
+    const QByteArray kept = QFile::encodeName(folder.filePath(QStringLiteral("TARVO.pazeni-otgovori")));
+    const int fd = ::open(kept.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "Zorvik kept answers 1\n", 22), 22);
+    ASSERT_EQ(::ftruncate(fd, off_t(2) << 30), 0);
+    ::close(fd);
+
+    constexpr rlim_t kMemory = rlim_t(1200) << 20;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess next;
+    if (testing_support::kAddressSanitizer)
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QString::fromUtf8(testing_support::withMemoryBound(
+                       env.value(QStringLiteral("ASAN_OPTIONS")).toUtf8(), kMemory)));
+    else
+        next.setChildProcessModifier([] {
+            const rlimit limit{kMemory, kMemory};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    next.setProcessEnvironment(env);
+    next.setWorkingDirectory(folder.path());
+    next.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik"), {});
+    ASSERT_TRUE(next.waitForStarted(60000));
+    const QString said = waitFor(next, QProcess::StandardError, QStringLiteral("не е прочетен"));
+    const bool running = next.state() == QProcess::Running;
+    next.kill();
+    next.waitForFinished(60000);
+    EXPECT_TRUE(running) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("запазените отговори в TARVO.pazeni-otgovori не са използвани: файлът е "
+                                     "по-голям от")))
+        << said.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(2) << 30) << "left alone";
 }
 
 } // namespace

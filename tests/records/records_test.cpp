@@ -84,6 +84,13 @@ TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
         {"a negative length", QByteArray(whole).replace("bytes: 5", "bytes: -1"), "повредено"},
         {"more after the end", whole + "x", "непълен"},
         {"something else", "Има въведен текст", "не са запазени"},
+        // What the heading holds is shown so that it can neither cut the line nor hide a byte.
+        {"a NUL and a line end in the lesson's name", keptFile("abc", QByteArray("TA\0R\rVO", 7)),
+         "друг урок (TA\\x00R\\x0DVO)"},
+        {"a lesson's name that is not UTF-8", keptFile("abc", "\xD3\xF0\xEE\xEA"),
+         "друг урок (\\xD3\\xF0\\xEE\\xEA)"},
+        {"a heading line longer than any heading's", keptFile("abc", QByteArray(5000, 'T')),
+         "повредено: ред 2 е по-дълъг от 4096 байта"},
     };
     for (const auto &r : refused) {
         EXPECT_FALSE(records::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
