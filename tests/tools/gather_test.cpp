@@ -1,15 +1,18 @@
 // zorvik-setup gather as the teacher runs it: the real program over real seat folders, in a child process.
 #include "fixtures.h"
+#include "memory_bound.h"
 #include "record_bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ namespace {
 struct Outcome {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 // 2024-03-05 10:42 UTC, the time every record here was written; the tool runs with TZ=UTC.
@@ -29,16 +33,27 @@ constexpr time_t kWritten = 1709635320;
 class Gather : public ::testing::Test {
 protected:
     // Runs the tool in the class folder, through the shell when an argument must be bytes that are not UTF-8;
-    // as a user who is not root when asked (root may search any folder).
-    Outcome gather(const QStringList &args, bool throughShell = false, bool notRoot = false) {
+    // as a user who is not root when asked (root may search any folder); `memory` bounds the child as
+    // memory_bound.h says.
+    Outcome gather(const QStringList &args, bool throughShell = false, bool notRoot = false,
+                   rlim_t memory = RLIM_INFINITY) {
         QProcess p;
-        if (notRoot && ::geteuid() == 0)
-            p.setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(127);
-            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        const bool watchdog = memory != RLIM_INFINITY && testing_support::kAddressSanitizer;
+        if (watchdog)
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QString::fromUtf8(testing_support::withMemoryBound(
+                           env.value(QStringLiteral("ASAN_OPTIONS")).toUtf8(), memory)));
+        const bool dropRoot = notRoot && ::geteuid() == 0;
+        p.setChildProcessModifier([dropRoot, watchdog, memory] {
+            if (dropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(127);
+            if (memory != RLIM_INFINITY && !watchdog) {
+                const rlimit limit{memory, memory};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
+        });
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_class.path());
         const QString tool = QStringLiteral(ZORVIK_BINARY_DIR "/zorvik-setup");
@@ -50,7 +65,8 @@ protected:
             p.start(tool, QStringList{QStringLiteral("gather")} + args);
         EXPECT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
     }
     // A seat folder with a record of these bytes under the given name.
     void seat(const QString &folder, const QByteArray &record,
@@ -163,12 +179,20 @@ TEST_F(Gather, ExitStatus) {
         {"-o twice", {"s01", "-o", "a.csv", "-o", "b.csv"}, 2, "едно име"},
         {"-o without a file", {"s01", "-o"}, 2, "едно име"},
         {"the table over a seat's record", {"s01", "-o", "s01/otgovori@zorvik.urok"}, 2, "на ученик"},
-        {"a table that cannot be written", {"s01", "-o", "s01"}, 1, "не е записана"},
+        {"a table that cannot be written", {"s01", "-o", "s01"}, 1, "не е записана: това е папка, а не файл"},
+        {"a table into a missing folder",
+         {"s01", "-o", "nowhere/klas.csv"},
+         1,
+         "не е записана: няма такава папка"},
     };
     for (const auto &c : cases) {
         const Outcome o = gather(c.args);
         EXPECT_EQ(o.exitCode, c.status) << c.name << ": " << o.err.toStdString();
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.said))) << c.name << ": " << o.err.toStdString();
+        // Like write, a table written is reported in one line.
+        EXPECT_EQ(o.out.startsWith(QStringLiteral("zorvik-setup gather: записана е таблицата klas.csv")),
+                  c.status == 0)
+            << c.name << ": " << o.out.toStdString();
     }
     EXPECT_EQ(output(QStringLiteral("s01/otgovori@zorvik.urok")), recordHeading()) << "never replaced";
 }
@@ -211,6 +235,56 @@ std::optional<std::vector<QStringList>> parseCsv(const QString &text) {
         return std::nullopt; // the last row must end with CR LF
     rows.pop_back();
     return rows;
+}
+
+// What a student can leave in a seat folder where the record should be: a pipe (gather would wait for ever),
+// a link to a file the teacher may read and the student not (gather would copy it into the table), a file
+// far larger than a lesson writes (gather would take gigabytes of memory). Each is refused with a reason in
+// the table, unread, and the rest of the class is gathered, within a bounded memory.
+TEST_F(Gather, ReadsOnlyRegularFilesOfALessonsSizeAndFollowsNoLink) {
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("shadow"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recordHeading() + recordTaskLine(1) + "root:secret-hash\r\n");
+    }
+    seat(QStringLiteral("s01"), recordHeading() + recordTaskLine(1) + "15\r\n");
+    const auto at = [this](const char *seat) {
+        QDir(m_class.path()).mkpath(QLatin1String(seat));
+        return QFile::encodeName(
+            m_class.filePath(QLatin1String(seat) + QStringLiteral("/otgovori@zorvik.urok")));
+    };
+    ASSERT_EQ(::mkfifo(at("fifo"), 0666), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(secret), at("link")), 0);
+    {
+        const int fd = ::open(at("huge"), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(2) << 30), 0); // 2 GiB, sparse
+        ::close(fd);
+    }
+    // The seat folder itself is the teacher's to name: a link to it is followed.
+    ASSERT_EQ(::symlink("s01", QFile::encodeName(m_class.filePath(QStringLiteral("s01-link")))), 0);
+
+    const Outcome o =
+        gather({QStringLiteral("s01"), QStringLiteral("fifo"), QStringLiteral("link"), QStringLiteral("huge"),
+                QStringLiteral("s01-link"), QStringLiteral("-o"), QStringLiteral("klas.csv")},
+               false, false, rlim_t(400) << 20);
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    const QString table = QString::fromUtf8(output(QStringLiteral("klas.csv")));
+    EXPECT_FALSE(table.contains(QStringLiteral("secret"))) << table.toStdString();
+    const std::optional<std::vector<QStringList>> rows = parseCsv(table.mid(1));
+    ASSERT_TRUE(rows.has_value()) << table.toStdString();
+    ASSERT_EQ(rows->size(), 6u) << table.toStdString();
+    const QString cannot = QStringLiteral("(файлът otgovori@zorvik.urok не може да бъде прочетен: %1)");
+    EXPECT_EQ((*rows)[1], QStringList({"s01", "2024-03-05 10:42", "1", "15"}));
+    EXPECT_EQ((*rows)[2], QStringList({"fifo", "", "", cannot.arg(u"това е канал (pipe), а не файл")}));
+    EXPECT_EQ((*rows)[3], QStringList({"link", "", "", cannot.arg(u"това е символна връзка, а не файл")}));
+    EXPECT_TRUE((*rows)[4][3].contains(QRegularExpression(
+        QStringLiteral("по-голям е от \\d+ байта, а никой урок не записва толкова; не е прочетен\\)$"))))
+        << (*rows)[4][3].toStdString();
+    EXPECT_EQ((*rows)[5], QStringList({"s01-link", "2024-03-05 10:42", "1", "15"}));
+    EXPECT_EQ(o.err.count(QLatin1Char('\n')), 3) << o.err.toStdString();
 }
 
 // Records of any encoding or size, with any bytes in them, and seat folders named in Windows-1251 (an

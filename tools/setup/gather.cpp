@@ -3,6 +3,7 @@
 // and task) or, for a FILE ending in .html, a page to print with one section per seat.
 #include "gather.h"
 
+#include "content/lesson_data.h"
 #include "records/answers_record.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -25,8 +26,8 @@ constexpr int kAll = 0;
 constexpr int kSomeMissing = 1;
 constexpr int kBadCommandLine = 2;
 
-// A record is a few kilobytes; one of a whole lesson of 10 MB pastes stays far below this.
-constexpr qint64 kMaxRecordBytes = qint64(256) * 1024 * 1024;
+// The largest record the largest lesson can write; anything larger is refused by its size, unread.
+const qint64 kMaxRecordBytes = records::maxRecordBytes(content::limits::kTasks + 1);
 
 // One record of one seat folder, or why there is none.
 struct Seat {
@@ -65,7 +66,14 @@ QString clean(const QString &text) {
     return s;
 }
 
+QString tooLarge() {
+    return QStringLiteral("по-голям е от %1 байта, а никой урок не записва толкова; не е прочетен")
+        .arg(kMaxRecordBytes);
+}
+
 // The records of one seat folder: each of the two names that is there, or one entry saying why none is.
+// The folder is the one the teacher names (a link to it is followed); in it, only regular files are read,
+// never through a link, and none larger than a lesson can write.
 std::vector<Seat> readSeat(const QByteArray &folder) {
     QByteArray path = folder;
     while (path.size() > 1 && path.endsWith('/'))
@@ -83,29 +91,24 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
     for (const bool scrambled : {false, true}) {
         const QString name = records::answersRecordName(scrambled);
         const QByteArray file = path + '/' + QFile::encodeName(name);
-        if (::stat(file.constData(), &st) != 0) {
+        if (::lstat(file.constData(), &st) != 0) {
             if (errno == ENOENT)
                 continue;
             // The folder itself cannot be searched (no permission, a broken network share): said once.
             return folderProblem(errno);
         }
         Seat seat{shown, name, {}, {}, {}};
-        ui::FileError error;
-        std::optional<QByteArray> bytes;
-        if (!S_ISREG(st.st_mode))
-            seat.problem = ui::notRegular(st.st_mode);
-        else if (!(bytes = ui::readFileAt(file, kMaxRecordBytes + 1, &error)))
-            seat.problem = ui::reason(error, ui::Doing::Reading);
-        else if (bytes->size() > kMaxRecordBytes)
-            seat.problem = QStringLiteral("по-голям е от %1 MiB").arg(kMaxRecordBytes / 1024 / 1024);
-        else
-            for (records::RecordedAnswer &a : records::readAnswersRecord(decode(*bytes)))
-                seat.answers.push_back({a.task, clean(a.text)});
         if (S_ISREG(st.st_mode))
             seat.time =
                 QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (!seat.problem.isEmpty())
-            seat.problem = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(name, seat.problem);
+        ui::FileError error;
+        if (const std::optional<QByteArray> bytes = ui::readRegularFileAt(file, kMaxRecordBytes, &error))
+            for (records::RecordedAnswer &a : records::readAnswersRecord(decode(*bytes)))
+                seat.answers.push_back({a.task, clean(a.text)});
+        else
+            seat.problem =
+                QStringLiteral("файлът %1 не може да бъде прочетен: %2")
+                    .arg(name, error.number == EFBIG ? tooLarge() : ui::reason(error, ui::Doing::Reading));
         seats.push_back(std::move(seat));
     }
     if (seats.empty())
@@ -248,6 +251,15 @@ int run(const QByteArrayList &args) {
                           .arg(decode(output), ui::reason(error, ui::Doing::Writing)));
         return kSomeMissing;
     }
+    int read = 0;
+    for (const Seat &seat : seats)
+        read += seat.problem.isEmpty();
+    print(stdout, QStringLiteral("zorvik-setup gather: записана е таблицата %1 (папки: %2, прочетени записи: "
+                                 "%3, липсващи или непрочетени: %4)\n")
+                      .arg(decode(output))
+                      .arg(folders.size())
+                      .arg(read)
+                      .arg(int(seats.size()) - read));
     return status;
 }
 
