@@ -25,28 +25,15 @@
 namespace {
 
 constexpr double kInnerWidth = 11880, kInnerHeight = 8190;
-
-ui::ItemList compiledState() {
-    return ui::ItemList(
-        {QStringLiteral("01 кой термин е избрал,02 Коя задача е избрал, 03 време на задачата"),
-         QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("12"), QStringLiteral("0")});
-}
-
-ui::ItemList compiledVersion() {
-    QStringList items(11);
-    items[3] = QStringLiteral("96");
-    items[10] = QStringLiteral("2009/10/28");
-    return ui::ItemList(items);
-}
+constexpr uint8_t kTimeBarRow = 17; // the layout row of Shape_Lenta(0), the time bar's remaining part
 
 } // namespace
 
 Zorvik::Zorvik(Run &run)
     : ui::Window(QStringLiteral("Zorvik"), QStringLiteral("Zorvik - урочно съдържание."), false), m_run(run),
-      m_state(compiledState()), m_codedPlan({QString(21, QLatin1Char(' ')) +
-                                             QStringLiteral("Оборотен за план на урока - да са подредени")},
-                                            true),
-      m_version(compiledVersion()) {
+      m_codedPlan(
+          {QString(21, QLatin1Char(' ')) + QStringLiteral("Оборотен за план на урока - да са подредени")},
+          true) {
     QWidget *area = client();
     ui::setAreaColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
@@ -128,7 +115,7 @@ Zorvik::Zorvik(Run &run)
     ui::setForeColour(m_plan, ui::rgb(224, 224, 224));
     ui::move(m_plan, 1150, 1200, 10000, 1200);
     connect(m_plan, &ui::ListBox::selected, this, [this] { List_Ur_Click(); });
-    List_Ur = {m_plan, &m_state, &m_codedPlan, &m_version};
+    List_Ur = {m_plan, &m_run.state().lessonState, &m_codedPlan, &m_run.state().version};
     // Tab goes as the eye reads: the topic, the plan, the picture, the content; the plan list has the focus.
     QWidget::setTabOrder(Text_U[0], m_plan);
     QWidget::setTabOrder(m_plan, Picture_Ur[0]);
@@ -205,13 +192,15 @@ void Zorvik::Form_Load() {
     Tick_Count = 0;
     Zorvik_Dis &dis = m_run.zorvik_Dis();
     Plan_Points = int16_t(dis.Plan_Zorvik[0].count() - 1);
-    Initial_Layout(); // the first use of the tasks window: its load runs here
+    // What the tasks window's load kept before the configuration: an answer for every task of the lesson.
+    m_run.state().keepAnAnswerForEveryTask();
+    Initial_Layout(); // the tasks window's places as it builds them; the window itself is built later
     // An earlier run that ended without "Изход" leaves its record first; this run starts clean.
     const QString recovered = lesson::recoverKeptAnswers(m_run);
     if (!recovered.isEmpty())
         std::fputs((recovered + QLatin1Char('\n')).toUtf8().constData(), stderr);
     startup::Load_Config(m_run);
-    m_run.zorvik_n().Check_Save_Switch();
+    m_run.zorvik_n().Check_Save_Switch(); // the tasks window's first use: its load reads the configured state
     // Any folder the student can write keeps the student's files, whatever its drive.
     m_writeRefusal = m_run.whyNotWritable();
     if (m_writeRefusal)
@@ -221,7 +210,7 @@ void Zorvik::Form_Load() {
             &lesson::AnswerKeeper::changed, Qt::UniqueConnection);
     startup::Apply_Access_Rights(m_run);
 
-    const ui::Items &viewing = *m_run.zorvik_Glos().Wremena[2];
+    const ui::Items &viewing = m_run.state().Wremena[2];
     Point_Seconds[0] = 0;
     const int entries = qBound(0, int(Plan_Points), int(Point_Seconds.size()) - 1);
     for (int i = 1; i <= entries; ++i) {
@@ -235,16 +224,17 @@ void Zorvik::Form_Load() {
     Init_Progress_Band();
     Picture_Source = 0;
     Load_Plan();
-    Zorvik_n &tasks = m_run.zorvik_n();
-    if (Config_Switch(14) == 1 || tasks.List_Un[1]->count() < m_run.zorvik_Zad().Uslowie_L[0].count() - 1)
-        tasks.mnu_All_zadachi->setEnabled(true);
-    m_state.setItem(2, QStringLiteral("0"));
+    const startup::RunState &state = m_run.state();
+    if (Config_Switch(14) == 1 || state.offeredTasks.count() < state.Uslowie_L[0].count() - 1)
+        m_run.zorvik_n().mnu_All_zadachi->setEnabled(true);
+    List_Ur[1]->setItem(2, QStringLiteral("0"));
 }
 
 QString Zorvik::Caption() const {
     return QStringLiteral("Zorvik - урочно съдържание.") + QLatin1Char(' ') +
            m_run.zorvik_Dis().Plan_Zorvik[0].item(0) + QStringLiteral("  Версия ") +
-           ui::formatGeneral(ui::Val(m_version.item(3)) / 100) + QStringLiteral(" от ") + m_version.item(10);
+           ui::formatGeneral(ui::Val(List_Ur[3]->item(3)) / 100) + QStringLiteral(" от ") +
+           List_Ur[3]->item(10);
 }
 
 void Zorvik::Init_Progress_Band() {
@@ -266,15 +256,24 @@ std::array<QWidget *, 21> Zorvik::recordedControls() {
             Shape_Lenta[1], Shape_Lenta[2],  Shape_Lenta[3]};
 }
 
+std::array<QRectF, 21> Zorvik::recordedPlaces() const {
+    const auto tasks = [](const char *control) { return Zorvik_n::builtPlace(control); };
+    const auto here = [](const QWidget *control) { return ui::geometry(control); };
+    return {here(Text_U[0]),     here(Text_U[1]),        tasks("Text_Un(0)"),  tasks("Text_Un(1)"),
+            tasks("Text_Un(2)"), tasks("Text_Un(3)"),    tasks("Text_Un(4)"),  here(Label_U[0]),
+            here(Label_U[1]),    here(Label_U[2]),       here(Label_U[3]),     tasks("Chasownik_Label(0)"),
+            here(Picture_Ur[0]), tasks("Picture_Un(0)"), here(m_plan),         tasks("List_Un(0)"),
+            tasks("List_Un(1)"), here(Shape_Lenta[0]),   here(Shape_Lenta[1]), here(Shape_Lenta[2]),
+            here(Shape_Lenta[3])};
+}
+
 void Zorvik::Initial_Layout() {
     const QSizeF inner = innerSize();
-    const std::array<QWidget *, 21> controls = recordedControls();
-    for (int r = 0; r < int(controls.size()); ++r) {
-        if (controls[size_t(r)] == Shape_Lenta[0])
-            Band_Row = uint8_t(r);
-        Layout_Table.rows[size_t(r)] = appearance::recordRow(inner, ui::geometry(controls[size_t(r)]));
-    }
-    Layout_Table.recorded = int(controls.size());
+    const std::array<QRectF, 21> places = recordedPlaces();
+    for (int r = 0; r < int(places.size()); ++r)
+        Layout_Table.rows[size_t(r)] = appearance::recordRow(inner, places[size_t(r)]);
+    Band_Row = kTimeBarRow;
+    Layout_Table.recorded = int(places.size());
     m_laidOut = inner;
     lesson::resetTimeBar(Band_Geometry, Layout_Table, Band_Row, inner.height(), Band_Seconds);
     lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row + 2, inner.width(), Plan_Points);
@@ -400,9 +399,8 @@ void Zorvik::List_Ur_Click() {
     showPlanPicture(k);
 
     if (Point_Done[size_t(sel)] == 0) {
-        const int16_t u = Config_Switch(18) == 0
-                              ? ui::toInt16(ui::Val(m_run.zorvik_Glos().Wremena[2]->item(sel)))
-                              : Point_Seconds[size_t(sel)];
+        const int16_t u = Config_Switch(18) == 0 ? ui::toInt16(ui::Val(m_run.state().Wremena[2].item(sel)))
+                                                 : Point_Seconds[size_t(sel)];
         Point_Seconds[size_t(sel)] = u;
         Band_Seconds = u;
         Reset_Time_Bar(Band_Row - 2);
@@ -522,7 +520,7 @@ bool Zorvik::Write_Answers_Record() {
         return true;
     const QString name = records::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
-        records::answersRecordText(*m_run.zorvik_n().List_Un[3], m_run.zorvik_Zad().Uslowie_L[0].count());
+        records::answersRecordText(m_run.state().answers, m_run.state().Uslowie_L[0].count());
     std::optional<ui::FileError> error = m_run.whyNotWritable();
     if (!error) {
         ui::FileError failed;
@@ -588,7 +586,7 @@ void Zorvik::mnu_Wyprosi_Click() {
         tasks.taskList()->select(0);
         // The task whose clock runs is task 1 (its number, not its position "0", which would make the next
         // showing of task 1 restart its clock).
-        m_state.setItem(2, QString::number(tasks.taskList()->selectedPosition() + 1));
+        List_Ur[1]->setItem(2, QString::number(tasks.taskList()->selectedPosition() + 1));
     }
     tasks.showInPlaceOf(*this);
 }
@@ -599,7 +597,7 @@ void Zorvik::mnu_Cwqt_Click() {
 }
 
 void Zorvik::Capture_Appearance() {
-    ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
+    ui::Items &appearance = m_run.state().appearance;
     const QFont topic = Text_U[0]->font();
     appearance.setItem(1, topic.family());
     appearance.setItem(2, QString::number(ui::ownPointSize(Text_U[0]))); // the size before the zoom

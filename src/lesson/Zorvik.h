@@ -103,6 +103,9 @@ public:
 
     // The controls of both working windows that the layout keeps in proportion, in row order.
     std::array<QWidget *, 21> recordedControls();
+    // Their places as the start-up records them: this window's where they stand, the tasks window's where
+    // it builds them.
+    std::array<QRectF, 21> recordedPlaces() const;
 
 private:
     void showPlanPicture(int item);
@@ -113,7 +116,7 @@ private:
 
     Run &m_run;
     ui::ListBox *m_plan;
-    ui::ItemList m_state, m_codedPlan, m_version;
+    ui::ItemList m_codedPlan;
     bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them
     std::optional<ui::FileError> m_writeRefusal; // why nothing can be written in the working folder
     bool m_refusalTold = false;                  // the student has been told it

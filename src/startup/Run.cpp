@@ -14,24 +14,22 @@
 #include <QCoreApplication>
 
 namespace {
-// The lesson side's switch list as compiled in: 39 items, every switch off.
-QStringList compiledSwitches() {
-    QStringList items;
-    for (int i = 0; i < 39; ++i)
-        items << QStringLiteral("0");
-    return items;
+// The environment with the sample lesson where none is given.
+RunEnvironment withLesson(RunEnvironment environment) {
+    if (!environment.lesson)
+        environment.lesson = content::LessonData::sample();
+    return environment;
 }
 } // namespace
 
-Run::Run(RunEnvironment environment) : m_env(std::move(environment)) {
+Run::Run(RunEnvironment environment)
+    : m_env(withLesson(std::move(environment))), m_state(std::make_unique<startup::RunState>(*m_env.lesson)),
+      Otgowori(m_state->Otgowori) {
     if (!m_env.asker)
         m_env.asker = &m_realAsker;
     if (!m_env.drive)
         m_env.drive = &m_realDrive;
-    if (!m_env.lesson)
-        m_env.lesson = content::LessonData::sample();
     m_pictures = std::make_unique<content::PictureCatalogue>(m_env.lesson);
-    Otgowori[2] = ui::ItemList(compiledSwitches());
     content::copyElements(Reklama_Par, m_env.lesson->texts(QStringLiteral("Reklama_Par")));
 }
 

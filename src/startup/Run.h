@@ -3,6 +3,7 @@
 // first use (its load handler runs then). Windows reach each other through the run.
 #include "content/lesson_data.h"
 #include "content/pictures.h"
+#include "startup/run_state.h"
 #include "ui/drive.h"
 #include "ui/items.h"
 #include "ui/message.h"
@@ -36,6 +37,10 @@ struct RunEnvironment {
 };
 
 class Run {
+    // First: the lists below refer into the state.
+    RunEnvironment m_env;
+    std::unique_ptr<startup::RunState> m_state;
+
 public:
     explicit Run(RunEnvironment environment);
     ~Run();
@@ -70,11 +75,12 @@ public:
     std::optional<ui::FileError> whyNotWritable() const;
     const ui::NumberLocale &locale() const { return m_env.locale; }
 
-    std::array<ui::ItemList, 3> Otgowori; // run state; element 2 the lesson side's switch list
-    std::array<QString, 4> Reklama_Par;   // authors' texts 1..3: sponsor, author, program
+    // The working lists the configuration writes and the windows read when they are built.
+    startup::RunState &state() { return *m_state; }
+    std::array<ui::ItemList, 3> &Otgowori; // the state's; element 2 the lesson side's switch list
+    std::array<QString, 4> Reklama_Par;    // authors' texts 1..3: sponsor, author, program
 
 private:
-    RunEnvironment m_env;
     ui::MessageBoxAsker m_realAsker;
     ui::SystemDriveProbe m_realDrive;
     std::unique_ptr<content::PictureCatalogue> m_pictures;

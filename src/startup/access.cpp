@@ -62,7 +62,7 @@ void Apply_Access_Rights(Run &run) {
 }
 
 void Fill_Term_List(Run &run) {
-    const ui::ItemList &terms = run.zorvik_Glos().glos_All[0];
+    const ui::ItemList &terms = run.state().glos_All[0];
     ui::Items &list = *run.zorvik_n().List_Un[0];
     for (int i = 1; i <= terms.count() - 1; ++i)
         list.append(terms.item(i));

@@ -4,14 +4,11 @@
 #include "ui/twips.h"
 #include "ui/window.h"
 
-Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
+Zorvik_Glos::Zorvik_Glos(Run &run)
+    : QWidget(nullptr, Qt::Window), glos_All(run.state().glos_All), Glos(run.state().Glos) {
     setObjectName(QStringLiteral("Zorvik_Glos"));
     setWindowTitle(QStringLiteral("Тип и сложност на задачи"));
-    const content::LessonData &data = run.lesson();
-    content::copyElements(glos_All, data.lists(QStringLiteral("glos_All")));
-    content::copyElements(Glos, data.texts(QStringLiteral("Glos")), 29);
-
-    const QVector<QStringList> values = data.lists(QStringLiteral("Wremena"));
+    std::array<ui::ItemList, 7> &values = run.state().Wremena;
     m_levels = new ui::ListBox(this, true);
     m_types = new ui::ListBox(this, true);
     m_levels->setObjectName(QStringLiteral("Wremena(3)"));
@@ -20,14 +17,15 @@ Zorvik_Glos::Zorvik_Glos(Run &run) : QWidget(nullptr, Qt::Window) {
     m_types->setToolTip(QStringLiteral("  Описва във във взъходящ ред типа решение  на задачите "));
     ui::move(m_levels, 100, 120, 7260, 915);
     ui::move(m_types, 100, 1080, 7260, 915);
-    for (size_t e = 0; e < Wremena.size(); ++e) {
-        ui::Items *list = e == 3   ? static_cast<ui::Items *>(m_levels)
-                          : e == 5 ? static_cast<ui::Items *>(m_types)
-                                   : static_cast<ui::Items *>(&m_values[e]);
-        for (const QString &item : values.value(int(e)))
-            list->append(item);
-        Wremena[e] = list;
-    }
+    for (size_t e = 0; e < Wremena.size(); ++e)
+        Wremena[e] = &values[e];
+    // The overview lists are this window's own, shown from the lesson's items.
+    for (const QString &item : values[3].items())
+        m_levels->append(item);
+    for (const QString &item : values[5].items())
+        m_types->append(item);
+    Wremena[3] = m_levels;
+    Wremena[5] = m_types;
     fitRows();
     resize(ui::toPixels(7560), ui::toPixels(2200));
     ui::closeOnEscape(this, [this] { close(); });

@@ -1,6 +1,6 @@
 #pragma once
-// The task level and type window; it also holds the glossary and the per-task and per-entry values, so
-// closing it only hides it: the configured levels and times live for the whole run.
+// The task level and type window. The glossary and the per-task and per-entry values it names are the run
+// state's; closing it only hides it.
 #include "ui/controls.h"
 #include "ui/items.h"
 
@@ -15,8 +15,8 @@ class Zorvik_Glos : public QWidget {
 public:
     explicit Zorvik_Glos(Run &run);
 
-    std::array<ui::ItemList, 1> glos_All; // item 0 a label, items 1.. the glossary terms
-    std::vector<QString> Glos;            // text of each term (29 elements, more for a longer glossary)
+    std::array<ui::ItemList, 1> &glos_All; // item 0 a label, items 1.. the glossary terms
+    std::vector<QString> &Glos;            // text of each term (29 elements, more for a longer glossary)
     // Per-task and per-entry values: 0 hint time bases, 1 time limit bases, 2 viewing times of plan entries,
     // 3 the shown level overview, 4 task levels, 5 the shown type overview, 6 task types.
     std::array<ui::Items *, 7> Wremena{};
@@ -26,7 +26,6 @@ public:
     void fitRows();
 
 private:
-    std::array<ui::ItemList, 7> m_values; // elements 0, 1, 2, 4, 6
     ui::ListBox *m_levels;
     ui::ListBox *m_types;
 };

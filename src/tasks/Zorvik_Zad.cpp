@@ -11,12 +11,11 @@
 #include <QScrollBar>
 #include <cmath>
 
-Zorvik_Zad::Zorvik_Zad(Run &run) : QWidget(nullptr, Qt::Window), m_run(run) {
+Zorvik_Zad::Zorvik_Zad(Run &run)
+    : QWidget(nullptr, Qt::Window), Uslowie_L(run.state().Uslowie_L), Redowe_L(run.state().Redowe_L),
+      m_run(run) {
     setObjectName(QStringLiteral("Zorvik_Zad"));
     setWindowTitle(QStringLiteral("Изберете желана стойност за размер на шрифта"));
-    const content::LessonData &data = run.lesson();
-    content::copyElements(Uslowie_L, data.lists(QStringLiteral("Uslowie_L")), 36);
-    content::copyElements(Redowe_L, data.lists(QStringLiteral("Redowe_L")));
 
     List_font = new ui::ListBox(this);
     List_font->setObjectName(QStringLiteral("List_font"));
@@ -46,7 +45,7 @@ void Zorvik_Zad::Form_Load() {
     QFont font = Obsho_Pole->font();
     font.setPointSizeF(ui::Val(List_font->item(entry)));
     Obsho_Pole->setFont(font);
-    const ui::Items &appearance = *m_run.zorvik_n().List_Un[2];
+    const ui::Items &appearance = m_run.state().appearance;
     ui::setBackColour(Obsho_Pole, ui::colourItem(appearance, 7));
     ui::setForeColour(Obsho_Pole, ui::colourItem(appearance, 11));
     ui::setAreaColour(this, ui::colourItem(appearance, 3));
@@ -71,7 +70,7 @@ void Zorvik_Zad::List_font_Click() {
     Obsho_Pole->setFont(font);
     if (!m_remember)
         return;
-    ui::Items &state = *m_run.zorvik().List_Ur[1];
+    ui::Items &state = m_run.state().lessonState;
     state.setItem(4, List_font->item(p));
     state.setItem(5, QString::number(p));
 }
@@ -79,7 +78,7 @@ void Zorvik_Zad::List_font_Click() {
 void Zorvik_Zad::showText(const QString &text, bool readOnly, const QWidget *openedFrom, double shownPoints) {
     Obsho_Pole->setReadOnly(readOnly);
     Obsho_Pole->setText(text);
-    const int remembered = ui::toInt32(ui::Val(m_run.zorvik().List_Ur[1]->item(5)));
+    const int remembered = ui::toInt32(ui::Val(m_run.state().lessonState.item(5)));
     int p = remembered;
     while (p + 1 < List_font->count() && ui::Val(List_font->item(p)) < shownPoints)
         ++p;

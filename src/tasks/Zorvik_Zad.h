@@ -1,6 +1,6 @@
 #pragma once
-// The task sheet window: one text enlarged at a chosen font size. It also holds the tasks' rows, so closing
-// it only hides it: the rows and the task labels the configuration left live for the whole run.
+// The task sheet window: one text enlarged at a chosen font size. The tasks' rows it names are the run
+// state's; closing the sheet only hides it.
 #include "ui/controls.h"
 #include "ui/items.h"
 
@@ -23,8 +23,9 @@ public:
     void showText(const QString &text, bool readOnly, const QWidget *openedFrom, double shownPoints);
 
     // 0 task count and labels; t the rows of task t (36 elements, more for a lesson of more tasks)
-    std::vector<ui::ItemList> Uslowie_L;
-    std::array<ui::ItemList, 3> Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row
+    std::vector<ui::ItemList> &Uslowie_L;
+    std::array<ui::ItemList, 3>
+        &Redowe_L; // per task: 0 hint row, 1 first condition row, 2 first solution row
     // The rows of task t (an empty list for a number that names no task).
     const ui::ItemList &rowsOf(int task) const;
 

@@ -6,6 +6,7 @@
 #include "records/task_file.h"
 #include "startup/Run.h"
 #include "startup/messages.h"
+#include "startup/run_state.h"
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Gra.h"
@@ -23,46 +24,37 @@
 
 namespace {
 
-// The appearance as compiled in: font, size, and four colours with their components.
-QStringList compiledAppearance() {
-    return {QStringLiteral("всичко това е за управление на цветове"),
-            QStringLiteral("Times New Roman"),
-            QStringLiteral("12"),
-            QStringLiteral("128"),
-            QStringLiteral("128"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("32768"),
-            QStringLiteral("0"),
-            QStringLiteral("128"),
-            QStringLiteral("0"),
-            QStringLiteral("8"),
-            QStringLiteral("8"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("192"),
-            QStringLiteral("192"),
-            QStringLiteral("0"),
-            QStringLiteral("0")};
-}
-
-// The answers kept per task: 98 items, all empty, so that a task's answer box opens empty and the answer
-// holds exactly what the student typed (a blank kept there would start the answer unseen).
-QStringList compiledAnswers() {
-    return QStringList(98, QString());
-}
+// Each control's place as built (twips), its tooltip and what a screen reader says of it.
+const ui::ControlSpec kControls[] = {
+    {"List_Un(0)", {3820, 50, 7700, 915}, " Списък с използваната терминология ", "Термини"},
+    {"List_Un(1)",
+     {480, 2650, 1125, 915},
+     " Изберете от списъка желан номер въпрос/задача ",
+     "Въпроси и задачи"},
+    {"Text_Un(0)",
+     {480, 6150, 11050, 1500},
+     " В това поле се въвежда от обучавания отговора на поставения въпрос/задача  ",
+     "Отговор"},
+    {"Text_Un(1)",
+     {3820, 1000, 7700, 1605},
+     " Определения, дефиниции за използваната терминология  ",
+     "Определение"},
+    {"Text_Un(2)", {1680, 2650, 9850, 1035}, " Съдържание на въпроси/условия на задачи  ", "Условие"},
+    {"Text_Un(3)", {480, 4245, 11055, 1890}, " Решение на задача/обяснения на въпроса  ", "Решение"},
+    {"Text_Un(4)", {1680, 3720, 9850, 450}, " Указания за текущия въпрос/задача  ", "Указание"},
+    {"Text_Un(5)", {}, nullptr, "Работно копие за листа", "Служебно поле, което не се показва"},
+    {"Picture_Un(0)",
+     {480, 50, 3300, 2580},
+     "Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на "
+     "мишката за мащаб.",
+     "Илюстрация"},
+    {"Chasownik_Label(0)", {480, 3750, 1095, 375}, " Оставащо време ", "Оставащо време"},
+};
 
 // What the clock says once the time of the task on screen has run out (or it has none).
 const QString kTimeOut = QStringLiteral("Времето изтече");
 // What the solution box says when the time is over and the task has no solution of the author.
 const QString kNoSolution = QStringLiteral("Към тази задача няма решение на автора.");
-
-QStringList compiledSwitches() {
-    QStringList items;
-    for (int i = 0; i <= 40; ++i)
-        items << QStringLiteral("0");
-    return items;
-}
 
 // The whole seconds the task clock shows for the time left; a last counting tick may leave a rounding error
 // below 0, and the clock never shows "-1".
@@ -74,42 +66,26 @@ qint64 shownSeconds(double timeLeft) {
 
 Zorvik_n::Zorvik_n(Run &run)
     : ui::Window(QStringLiteral("Zorvik_n"), QStringLiteral("Zorvik - задачи + речник"), false), m_run(run),
-      m_appearance(compiledAppearance()), m_answers(compiledAnswers()), m_switches(compiledSwitches()) {
+      m_state(run.state()) {
     QWidget *area = client();
     ui::setAreaColour(client(), ui::rgb(128, 0, 0));
     const QFont font(QStringLiteral("Times New Roman"), 12);
 
     m_terms = new ui::ListBox(area, true);
     m_terms->setObjectName(QStringLiteral("List_Un(0)"));
-    m_terms->setToolTip(QStringLiteral(" Списък с използваната терминология "));
-    ui::move(m_terms, 3820, 50, 7700, 915);
     m_terms->setFont(font); // the window's text size, which the zoom enlarges
     m_tasks = new ui::ListBox(area);
     m_tasks->setObjectName(QStringLiteral("List_Un(1)"));
-    m_tasks->setToolTip(QStringLiteral(" Изберете от списъка желан номер въпрос/задача "));
-    ui::move(m_tasks, 480, 2650, 1125, 915);
     m_tasks->setFont(font);
-    List_Un = {m_terms, m_tasks, &m_appearance, &m_answers, &m_switches};
+    List_Un = {m_terms, m_tasks, &m_state.appearance, &m_state.answers, &m_state.taskSwitches};
     connect(m_terms, &ui::ListBox::selected, this, [this] { List_Un_Click(0); });
     connect(m_tasks, &ui::ListBox::selected, this, [this] { List_Un_Click(1); });
 
-    struct Box {
-        double left, top, width, height;
-        const char *tooltip;
-    };
-    const Box boxes[5] = {{480, 6150, 11050, 1500,
-                           " В това поле се въвежда от обучавания отговора на поставения въпрос/задача  "},
-                          {3820, 1000, 7700, 1605, " Определения, дефиниции за използваната терминология  "},
-                          {1680, 2650, 9850, 1035, " Съдържание на въпроси/условия на задачи  "},
-                          {480, 4245, 11055, 1890, " Решение на задача/обяснения на въпроса  "},
-                          {1680, 3720, 9850, 450, " Указания за текущия въпрос/задача  "}};
     for (int i = 0; i < 6; ++i) {
         auto *box = new ui::TextBox(area);
         box->setObjectName(QStringLiteral("Text_Un(%1)").arg(i));
         box->setReadOnly(true);
         if (i < 5) {
-            box->setToolTip(QString::fromUtf8(boxes[i].tooltip));
-            ui::move(box, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height);
             box->setFont(font);
             ui::setBackColour(box, 32768);
             ui::setForeColour(box, ui::systemColour(8));
@@ -122,20 +98,15 @@ Zorvik_n::Zorvik_n(Run &run)
 
     Picture_Un[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Un[0]->setObjectName(QStringLiteral("Picture_Un(0)"));
-    Picture_Un[0]->setToolTip(
-        QStringLiteral("Илюстрация към съдържанието на термините, условието/решението на "
-                       "задача. Щракнете с левия клавиш на мишката за мащаб."));
-    ui::move(Picture_Un[0], 480, 50, 3300, 2580);
     Picture_Un[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
-    Chasownik_Label[0]->setToolTip(QStringLiteral(" Оставащо време "));
     Chasownik_Label[0]->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
     Chasownik_Label[0]->setAlignment(Qt::AlignCenter);
     Chasownik_Label[0]->setWordWrap(true); // "Времето изтече" on two lines where one is too narrow
     ui::setBackColour(Chasownik_Label[0], ui::systemColour(15));
     ui::setForeColour(Chasownik_Label[0], ui::systemColour(8));
-    ui::move(Chasownik_Label[0], 480, 3750, 1095, 375);
+    ui::applyControlSpecs(this, kControls);
     Timer_n = new ui::Clock(
         this, [this] { Timer_n_Timer(); }, [this] { return quietTicks(); });
     Text_Un[0]->setLockShown(true);
@@ -155,17 +126,6 @@ Zorvik_n::Zorvik_n(Run &run)
         QWidget::setTabOrder(order[i], order[i + 1]);
     setHomeControl(m_tasks);
     ui::addZoomKeys(this, [this](int direction) { m_run.zorvik().zoomText(direction); });
-    ui::describeControls(this,
-                         {{"List_Un(0)", "Термини"},
-                          {"List_Un(1)", "Въпроси и задачи"},
-                          {"Text_Un(0)", "Отговор"},
-                          {"Text_Un(1)", "Определение"},
-                          {"Text_Un(2)", "Условие"},
-                          {"Text_Un(3)", "Решение"},
-                          {"Text_Un(4)", "Указание"},
-                          {"Text_Un(5)", "Работно копие за листа", "Служебно поле, което не се показва"},
-                          {"Picture_Un(0)", "Илюстрация"},
-                          {"Chasownik_Label(0)", "Оставащо време"}});
 
     mnu_IzhodN = ui::addEntry(menus(), QStringLiteral("Връщане към урока"));
     mnu_Tip_Wid = ui::addEntry(menus(), QStringLiteral("Ниво/Вид на задачи"));
@@ -197,10 +157,14 @@ void Zorvik_n::Form_Load() {
         Text_Un[0]->setReadOnly(false);
     }
     Text_Un_GotFocus(2);
-    // An answer is kept for every task: a lesson of more tasks than the list holds makes it longer.
-    const int tasks = m_run.zorvik_Zad().Uslowie_L[0].count() - 1;
-    while (m_answers.count() <= tasks)
-        m_answers.append(QString());
+    m_state.keepAnAnswerForEveryTask();
+    m_run.zorvik_Zad(); // the task sheet is loaded with the tasks window
+    // The tasks the configuration offered, and the caption it gave the rest.
+    if (m_tasks->count() == 0)
+        for (int j = 0; j < m_state.offeredTasks.count(); ++j)
+            m_tasks->append(m_state.offeredTasks.item(j));
+    if (!m_state.allTasksCaption.isEmpty())
+        ui::setCaption(mnu_All_zadachi, m_state.allTasksCaption);
     m_run.zorvik_Glos();
 }
 
@@ -209,8 +173,12 @@ void Zorvik_n::Check_Save_Switch() {
         mnu_ZapReshen[1]->setEnabled(false);
 }
 
+QRectF Zorvik_n::builtPlace(const char *control) {
+    return ui::placeIn(kControls, control);
+}
+
 double Zorvik_n::Config_Switch(int k) const {
-    return startup::switchValue(m_switches, k);
+    return startup::switchValue(m_state.taskSwitches, k);
 }
 
 QString Zorvik_n::Greska_Otgowor2(int code) {
@@ -273,7 +241,7 @@ void Zorvik_n::Show_Task() {
             return;
         }
     }
-    m_answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
+    m_state.answers.setItem(Current_Task, Text_Un[0]->text()); // the answer of the task being left
     if (ui::toInt32(ui::Val(state.item(2))) != a) {
         setClockCaption(QString());
         Set_Task_Times(1);
@@ -294,11 +262,11 @@ void Zorvik_n::Show_Task() {
     for (int i = rows.conditionFirst; i <= rows.solutionFirst - 1; ++i)
         condition += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
     Text_Un[2]->setText(condition);
-    Text_Un[0]->setText(m_answers.item(a));
+    Text_Un[0]->setText(m_state.answers.item(a));
 }
 
 void Zorvik_n::Text_Un_GotFocus(int index) {
-    const int32_t others = ui::colourItem(m_appearance, 7);
+    const int32_t others = ui::colourItem(m_state.appearance, 7);
     for (int i = 0; i < 5; ++i)
         ui::setBackColour(Text_Un[size_t(i)], i == index ? ui::rgb(125, 110, 105) : others);
     Focus_Box = uint8_t(index);
@@ -536,7 +504,7 @@ void Zorvik_n::showEvent(QShowEvent *event) {
 }
 
 ui::ItemList Zorvik_n::answersNow() const {
-    ui::ItemList answers(m_answers.items());
+    ui::ItemList answers(m_state.answers.items());
     if (selectedTask() >= 1)
         answers.setItem(selectedTask(), Text_Un[0]->text());
     return answers;
@@ -629,7 +597,7 @@ void Zorvik_n::mnu_All_zadachi_Click() {
 
 void Zorvik_n::mnu_IzhodN_Click() {
     const int n = selectedTask();
-    m_answers.setItem(n, Text_Un[0]->text());
+    m_state.answers.setItem(n, Text_Un[0]->text());
     Zorvik &lesson = m_run.zorvik();
     lesson.List_Ur[1]->setItem(2, QString::number(n));
     Timer_n->setEnabled(false);

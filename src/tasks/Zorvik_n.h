@@ -11,12 +11,18 @@
 #include <array>
 
 class Run;
+namespace startup {
+class RunState;
+}
 
 class Zorvik_n : public ui::Window {
     Q_OBJECT
 public:
     explicit Zorvik_n(Run &run);
     void Form_Load();
+    // Where a control (by its object name) stands as the window builds it, in twips; the start-up records
+    // the layout from these before the window is built.
+    static QRectF builtPlace(const char *control);
     // The load's test of switch 15, made once the configuration has been applied.
     void Check_Save_Switch();
 
@@ -97,6 +103,6 @@ private:
     Run &m_run;
     ui::ListBox *m_terms;
     ui::ListBox *m_tasks;
-    ui::ItemList m_appearance, m_answers, m_switches;
-    bool m_fitWaiting = false; // a fit asked for while the window was hidden
+    startup::RunState &m_state; // the hidden working lists: appearance, answers, switches
+    bool m_fitWaiting = false;  // a fit asked for while the window was hidden
 };

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include "ui/colour.h"
+#include "ui/twips.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,6 +29,30 @@ void describeControls(QWidget *window, std::initializer_list<ControlText> texts)
         control->setAccessibleDescription(t.description ? QString::fromUtf8(t.description)
                                                         : control->toolTip().trimmed());
     }
+}
+
+void applyControlSpecs(QWidget *window, const ControlSpec *specs, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const ControlSpec &spec = specs[i];
+        auto *control = window->findChild<QWidget *>(QString::fromUtf8(spec.control));
+        Q_ASSERT(control);
+        if (!control)
+            continue;
+        if (!spec.place.isEmpty())
+            move(control, spec.place);
+        if (spec.tooltip)
+            control->setToolTip(QString::fromUtf8(spec.tooltip));
+        control->setAccessibleName(QString::fromUtf8(spec.name));
+        control->setAccessibleDescription(spec.description ? QString::fromUtf8(spec.description)
+                                                           : control->toolTip().trimmed());
+    }
+}
+
+QRectF placeIn(const ControlSpec *specs, size_t count, const char *control) {
+    for (size_t i = 0; i < count; ++i)
+        if (qstrcmp(specs[i].control, control) == 0)
+            return specs[i].place;
+    return QRectF();
 }
 
 ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRectF>
 #include <QTextDocument>
 #include <QWidget>
 #include <cstdint>
@@ -22,6 +23,25 @@ struct ControlText {
 };
 // Names and describes the window's controls by their object names.
 void describeControls(QWidget *window, std::initializer_list<ControlText> texts);
+
+// A control as its window builds it: where it stands, its tooltip, and what a screen reader says of it. A
+// window keeps one table of these; its constructor makes the controls, then applies the table.
+struct ControlSpec {
+    const char *control;               // object name: the name and index, "Text_Un(3)"
+    QRectF place;                      // twips; an empty one leaves the control where it is
+    const char *tooltip;               // nullptr: none
+    const char *name;                  // accessible name
+    const char *description = nullptr; // accessible description: the tooltip, trimmed, when not given
+};
+void applyControlSpecs(QWidget *window, const ControlSpec *specs, size_t count);
+template <size_t N> void applyControlSpecs(QWidget *window, const ControlSpec (&specs)[N]) {
+    applyControlSpecs(window, specs, N);
+}
+// The place of a control in a table; an empty rectangle for a name the table does not hold.
+QRectF placeIn(const ControlSpec *specs, size_t count, const char *control);
+template <size_t N> QRectF placeIn(const ControlSpec (&specs)[N], const char *control) {
+    return placeIn(specs, N, control);
+}
 
 // A visible list. Its selection handler (the selected signal) runs at once, inside the call, whenever the
 // selected position changes to an entry, by the user (mouse or keyboard) or by code; selecting the position

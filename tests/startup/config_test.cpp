@@ -3,10 +3,13 @@
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
 #include "records/config_file.h"
+#include "startup/config.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/files.h"
+
+#include <QApplication>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +33,46 @@ struct Configured {
     Zorvik_n &tasks() { return f.run().zorvik_n(); }
     RunFixture f;
 };
+
+// Reading the configuration writes the run state and builds no window, whether the file is applied or
+// refused; a window built afterwards shows what it wrote.
+TEST(ConfigFile, ReadingItBuildsNoWindow) {
+    for (const bool good : {true, false}) {
+        SCOPED_TRACE(good ? "applied" : "refused");
+        RunFixture f;
+        f.writeFile(QStringLiteral("TARVO.UFG"),
+                    good ? ConfigBuilder().task(2, 3, 40, 50).bytes() : QByteArray(10, 'x'));
+        ::Run &run = f.create();
+        run.state().Uslowie_L[0].setItem(0, QStringLiteral("before"));
+        ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        startup::Load_Config(run);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_EQ(f.asker.shown.size(), good ? 0u : 1u);
+        EXPECT_EQ(run.Otgowori[2].item(10), good ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(run.state().Wremena[4].item(2), good ? QStringLiteral("3") : QStringLiteral("1"));
+        EXPECT_EQ(run.state().Uslowie_L[0].item(0), good ? QStringLiteral("25") : QStringLiteral("before"));
+        Zorvik_n &tasks = run.zorvik_n();
+        EXPECT_EQ(tasks.taskList()->count(), good ? 25 : 0);
+        EXPECT_EQ(tasks.List_Un[4]->item(10), good ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(run.zorvik_Glos().Wremena[4]->item(2), good ? QStringLiteral("3") : QStringLiteral("1"));
+    }
+}
+
+// A tasks window built after the configuration kept fewer tasks still keeps an answer for every task the
+// lesson had at the start, as one built before it did.
+TEST(ConfigFile, AnswersAreKeptForEveryTaskOfTheLessonWhateverTheConfigurationKeeps) {
+    RunFixture f;
+    ConfigBuilder c;
+    c.record(1).Record_Number = 3;
+    c.record(2).Record_Number = 2;
+    f.writeFile(QStringLiteral("TARVO.UFG"), c.bytes());
+    ::Run &run = f.create();
+    run.state().Uslowie_L[0] = ui::ItemList(QStringList(121, QStringLiteral("t"))); // 120 task labels
+    Zorvik_n &tasks = f.start().zorvik_n();
+    EXPECT_EQ(run.state().Uslowie_L[0].count(), 4) << "three labels kept";
+    EXPECT_EQ(tasks.taskList()->count(), 2);
+    EXPECT_EQ(tasks.List_Un[3]->count(), 121) << "an answer for each of the 120 tasks";
+}
 
 TEST(ConfigFile, RefusedFilesShowTheirMessageAndApplyNothing) {
     QByteArray foreign = ConfigBuilder().bytes();
