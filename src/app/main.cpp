@@ -125,6 +125,7 @@ int main(int argc, char *argv[]) {
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
     fonts.wait();
-    run.start();
+    if (!run.start())
+        return 1; // another copy holds the folder: it said so
     return app.exec();
 }

@@ -9,9 +9,13 @@
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 
+#include "startup/messages.h"
+#include "ui/errors.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 // The environment with the sample lesson where none is given.
@@ -43,9 +47,39 @@ Run::~Run() {
     delete m_zorvik.data();
 }
 
-void Run::start() {
+bool Run::start() {
+    // Before anything of the folder is read or written: a second copy would take the first's live kept
+    // answers for a killed run's, and both would write the same record.
+    m_lock = startup::FolderLock::take(m_env.folder);
+    if (m_lock.state() == startup::FolderLock::State::Busy) {
+        const QString who = m_lock.holder();
+        const QString text =
+            QStringLiteral("Урокът вече е отворен в папката %1%2.\r\nДве копия на урока в една папка биха "
+                           "объркали отговорите, затова това копие не се отваря. Продължете в отворения урок "
+                           "или го затворете с „Изход“ и стартирайте урока отново.")
+                .arg(QDir::toNativeSeparators(m_env.folder.absolutePath()),
+                     who.isEmpty() ? QString() : QStringLiteral(" (от %1)").arg(who));
+        std::fputs(("zorvik: " + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) + "\n")
+                       .toUtf8()
+                       .constData(),
+                   stderr);
+        std::fflush(stderr);
+        asker().ask(startup::message(text, ui::kCritical));
+        m_ended = true;
+        return false;
+    }
+    const int why = m_lock.error();
+    if (m_lock.state() == startup::FolderLock::State::Unavailable && why != EROFS && why != EACCES &&
+        why != EPERM) // a folder that cannot be written needs no lock: nothing is written there
+        std::fputs(QStringLiteral("zorvik: папката на урока не може да бъде заключена срещу второ копие на "
+                                  "урока (%1)\n")
+                       .arg(ui::reason(why, ui::Doing::WritingOwnFile))
+                       .toUtf8()
+                       .constData(),
+                   stderr);
     zorvik().showMaximized(); // a lesson on a projector takes the whole screen
     zorvik().Form_Resize();   // the first showing is a size change too
+    return true;
 }
 
 void Run::end() {

@@ -3,6 +3,7 @@
 // first use (its load handler runs then). Windows reach each other through the run.
 #include "content/lesson_data.h"
 #include "content/pictures.h"
+#include "startup/folder_lock.h"
 #include "startup/run_state.h"
 #include "ui/drive.h"
 #include "ui/items.h"
@@ -47,8 +48,10 @@ public:
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    // Creates the lesson window (running its start-up) and shows it.
-    void start();
+    // Locks the working folder, then creates the lesson window (running its start-up) and shows it. When
+    // another copy of the player holds the folder, says so (on standard error and in a message) and ends
+    // the run instead: false.
+    bool start();
     // Ends the run at once: the event loop stops, no window's closing handler runs.
     void end();
     bool ended() const { return m_ended; }
@@ -81,6 +84,7 @@ public:
     std::array<QString, 4> Reklama_Par;    // authors' texts 1..3: sponsor, author, program
 
 private:
+    startup::FolderLock m_lock; // one copy per working folder, held for the whole run
     ui::MessageBoxAsker m_realAsker;
     ui::SystemDriveProbe m_realDrive;
     std::unique_ptr<content::PictureCatalogue> m_pictures;

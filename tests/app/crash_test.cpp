@@ -29,6 +29,7 @@ QString waitFor(QProcess &p, QProcess::ProcessChannel channel, const QString &te
     return QString::fromUtf8(seen + p.readAll());
 }
 
+// Two copies in one folder, then a kill: the lock the killed copy held is gone with it.
 TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
     QTemporaryDir folder;
     {
@@ -46,12 +47,33 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
     ASSERT_TRUE(student.waitForStarted(60000));
     ASSERT_TRUE(
         waitFor(student, QProcess::StandardOutput, QStringLiteral("kept")).contains(QStringLiteral("kept")));
+    const QString kept = folder.filePath(QStringLiteral("TARVO.pazeni-otgovori"));
+    const QString record = folder.filePath(QStringLiteral("otgovori@zorvik.urok"));
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+    const QByteArray keptWhileRunning = bytesOf(kept);
+
+    // A second copy in the same folder (a double click on the menu entry) says so and does not start: the
+    // first copy's live kept answers are not taken for a killed run's.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(folder.path());
+    second.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik"), {});
+    ASSERT_TRUE(second.waitForStarted(60000));
+    const QString refused = waitFor(second, QProcess::StandardError, QStringLiteral("не се отваря"));
+    second.kill(); // its message box waits for an OK
+    second.waitForFinished(60000);
+    EXPECT_TRUE(refused.contains(QStringLiteral("Урокът вече е отворен в папката ") + folder.path()))
+        << refused.toStdString();
+    EXPECT_EQ(bytesOf(kept), keptWhileRunning);
+    EXPECT_FALSE(QFile::exists(record));
+
     student.kill(); // SIGKILL
     ASSERT_TRUE(student.waitForFinished(60000));
     EXPECT_EQ(student.exitStatus(), QProcess::CrashExit);
 
-    const QString kept = folder.filePath(QStringLiteral("TARVO.pazeni-otgovori"));
-    const QString record = folder.filePath(QStringLiteral("otgovori@zorvik.urok"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the student's user alone reads it";

@@ -24,7 +24,8 @@ int main(int argc, char **argv) {
     ui::Clock::setManual(true); // the clocks tick only when the typist says so
     AlwaysYes yes;
     Run run({ui::currentFolder(), &yes, nullptr, ui::NumberLocale::system(), nullptr});
-    run.start();
+    if (!run.start())
+        return 1;
     run.zorvik().mnu_Wyprosi->trigger();
     Zorvik_n &tasks = run.zorvik_n();
     QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("x = 3"));
