@@ -250,7 +250,7 @@ void Zorvik_n::Show_Task() {
     state.setItem(2, QString::number(a));
     for (int i = 2; i <= 4; ++i)
         Text_Un[size_t(i)]->setText(QString());
-    Text_Un[3]->setPlaceholderText(QString());
+    Text_Un[3]->setNote(QString());
     fitToText(); // the hint box back to its place
     Picture_Kind = 1;
     Show_Illustration(int16_t(a));
@@ -390,8 +390,8 @@ void Zorvik_n::Show_Solution() {
         solution += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
     Text_Un[3]->setText(solution);
     // An empty box would look like the time still running: it says that the lesson has no solution here (a
-    // placeholder, so the box stays empty for the clock and for "Решение на автора").
-    Text_Un[3]->setPlaceholderText(solution.isEmpty() ? kNoSolution : QString());
+    // note, so the box stays empty for the clock and for "Решение на автора").
+    Text_Un[3]->setNote(solution.isEmpty() ? kNoSolution : QString());
     Picture_Kind = 2;
     Show_Illustration(int16_t(n));
 }

@@ -394,8 +394,26 @@ void TextBox::showEvent(QShowEvent *event) {
     QPlainTextEdit::showEvent(event);
 }
 
+void TextBox::setNote(const QString &note) {
+    if (note == m_note)
+        return;
+    m_note = note;
+    viewport()->update();
+}
+
 void TextBox::paintEvent(QPaintEvent *event) {
     QPlainTextEdit::paintEvent(event);
+    if (!m_note.isEmpty() && document()->isEmpty()) {
+        // Where the text would begin, in italics.
+        QPainter painter(viewport());
+        QFont italic = font();
+        italic.setItalic(true);
+        painter.setFont(italic);
+        painter.setPen(palette().color(QPalette::Text));
+        const int margin = int(document()->documentMargin());
+        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_note);
+    }
     if (!looksLocked())
         return;
     // Hatched in the text's own colour, faint enough to read the text through, and a word in the corner.

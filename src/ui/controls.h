@@ -96,6 +96,10 @@ public:
     // A box in which the user types: made read-only, it looks locked (hatched, with a word saying so).
     void setLockShown(bool shown);
     bool looksLocked() const { return m_lockShown && isReadOnly(); }
+    // A note shown in the box while it holds no text, in the text's colour: the text stays empty for the
+    // code that reads it, and the reader sees why the box is empty. An empty note shows nothing.
+    void setNote(const QString &note);
+    QString note() const { return m_note; }
     // The height (pixels) at which the box, `width` pixels wide, shows its whole text without scrolling.
     int heightForText(int width) const;
     // The height (pixels) of the box showing `lines` lines of its font.
@@ -126,6 +130,7 @@ private:
     bool m_everShown = false;
     bool m_fontWaiting = false; // a font set before the first showing, not yet given to the text
     QString m_openName;         // the accessible name while not locked
+    QString m_note;             // shown while the box is empty
 };
 
 class Label : public QLabel {

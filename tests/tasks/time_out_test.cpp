@@ -3,6 +3,7 @@
 #include "tasks_fixture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 using namespace testing_support;
@@ -25,6 +26,20 @@ protected:
         ui::TextBox *box = tasks().Text_Un[0];
         const QImage shot = box->viewport()->grab().toImage();
         return shot.pixelColor(shot.width() - 8, shot.height() - 8);
+    }
+    // Pixels of the box's text colour in the box as it stands on the screen (what the window last painted,
+    // not a fresh drawing): none in an empty box that shows nothing.
+    int inkIn(ui::TextBox *box) {
+        QApplication::processEvents(); // the paints asked for are done
+        QWidget *window = box->window();
+        const QRect area(box->viewport()->mapTo(window, QPoint(0, 0)), box->viewport()->size());
+        const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(area);
+        const QColor ink = box->palette().color(QPalette::Text);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixelColor(x, y) == ink;
+        return count;
     }
 };
 
@@ -50,22 +65,22 @@ TEST_F(TimeOut, TheClockSaysSoAndTheAnswerBoxLooksLockedAndTakesNoTyping) {
 }
 
 TEST_F(TimeOut, ATaskWithoutAnAuthorsSolutionSaysThatThereIsNone) {
-    config.task(1, 1, 0, 60).task(2, 1, 0, 1); // task 2 of the lesson has no solution rows
+    config.task(1, 1, 0, 60).task(2, 1, 1, 4); // task 2 of the lesson has no solution rows
     Zorvik_n &n = openShown();
     selectTask(2, {true});
-    EXPECT_EQ(n.Text_Un[3]->placeholderText(), QString()) << "not while the time runs";
-    const QImage running = n.Text_Un[3]->viewport()->grab().toImage();
-    tick(12);
+    EXPECT_EQ(inkIn(n.Text_Un[3]), 0) << "nothing while the time runs";
+    tick(42);
     ASSERT_TRUE(n.Text_Un[0]->isReadOnly());
     EXPECT_EQ(n.Text_Un[3]->text(), QString()) << "the box stays empty for \"Решение на автора\"";
-    EXPECT_EQ(n.Text_Un[3]->placeholderText(), kNoSolution);
-    EXPECT_NE(n.Text_Un[3]->viewport()->grab().toImage(), running) << "written in the box";
+    EXPECT_EQ(n.Text_Un[3]->note(), kNoSolution);
+    EXPECT_GT(inkIn(n.Text_Un[3]), 50) << "written in the box";
     tick(3);
-    EXPECT_EQ(n.Text_Un[3]->placeholderText(), kNoSolution) << "every tick of a locked task";
+    EXPECT_EQ(n.Text_Un[3]->note(), kNoSolution) << "every tick of a locked task";
+    EXPECT_GT(inkIn(n.Text_Un[3]), 50);
     EXPECT_EQ(n.Chasownik_Label[0]->text(), kTimeOut);
 
     selectTask(1, {true});
-    EXPECT_EQ(n.Text_Un[3]->placeholderText(), QString());
+    EXPECT_EQ(inkIn(n.Text_Un[3]), 0);
     EXPECT_EQ(n.Chasownik_Label[0]->text(), QString());
     EXPECT_FALSE(n.Text_Un[0]->looksLocked());
 }
@@ -77,7 +92,7 @@ TEST_F(TimeOut, TheRefusalIsNoMissingSolution) {
     selectTask(2, {true});
     tick(12);
     EXPECT_EQ(n.Text_Un[3]->text(), kRefusal);
-    EXPECT_EQ(n.Text_Un[3]->placeholderText(), QString());
+    EXPECT_EQ(n.Text_Un[3]->note(), QString());
     EXPECT_EQ(n.Chasownik_Label[0]->text(), kTimeOut);
 }
 
