@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <map>
 #include <memory>
 
 #include <csignal>
@@ -309,6 +311,30 @@ TEST_F(SetupTool, HelpExplainsTheSettings) {
           // tasks-kept against tasks-offered, with an example and the caption the player then shows
           "    tasks-kept 12\n    tasks-offered 10\n", "„+ 2 задачи“"})
         EXPECT_TRUE(o.out.contains(QString::fromUtf8(words))) << words;
+    // The commands' descriptions begin in one column, a description's second line too.
+    std::map<int, QString> columns; // column -> a line that begins there
+    bool inUsage = false;
+    for (const QString &line : o.out.split(QLatin1Char('\n'))) {
+        auto firstText = [&](qsizetype from) {
+            while (from < line.size() && line.at(from) == QLatin1Char(' '))
+                ++from;
+            return int(from);
+        };
+        if (line.startsWith(QLatin1String("  zorvik-setup "))) {
+            inUsage = true;
+            columns.emplace(firstText(line.indexOf(QLatin1String("   "))), line);
+        } else if (inUsage && line.startsWith(QLatin1String("          "))) {
+            columns.emplace(firstText(0), line);
+        } else {
+            inUsage = false;
+        }
+    }
+    EXPECT_EQ(columns.size(), 1u) << "descriptions begin in columns " << [&] {
+        std::string all;
+        for (const auto &[column, line] : columns)
+            all += std::to_string(column) + ": " + line.toStdString() + "\n";
+        return all;
+    }();
 }
 
 // A written file is confirmed in one line on the standard output. When the player would not take the file

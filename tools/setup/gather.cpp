@@ -204,7 +204,7 @@ int badCommandLine(const QString &why) {
 
 QString usageLine() {
     return QStringLiteral(
-               "  zorvik-setup gather ПАПКА... -o ФАЙЛ    събира отговорите от папките на учениците в "
+               "  zorvik-setup gather ПАПКА... -o ФАЙЛ   събира отговорите от папките на учениците в "
                "една таблица:\n") +
            QString(41, QLatin1Char(' ')) +
            QStringLiteral("ФАЙЛ.csv за електронна таблица, ФАЙЛ.html за печат");
