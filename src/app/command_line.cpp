@@ -78,7 +78,8 @@ CommandLine parseCommandLine(const QByteArrayList &args) {
 
 QString helpText() {
     return QStringLiteral(
-        "Употреба: zorvik [--lesson ПАПКА]\n"
+        "Употреба: zorvik [--lesson ПАПКА] [--from-menu]\n"
+        "          zorvik --help | --version\n"
         "Zorvik показва един училищен урок с всичките му материали: тема и план, текстове, речник,\n"
         "задачи с упътвания и решения, картини. Без опции показва вградения урок (TARVO).\n"
         "\n"

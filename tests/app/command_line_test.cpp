@@ -70,7 +70,14 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     const Outcome help = runProgram("zorvik", {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out, app::helpText().toUtf8());
-    EXPECT_TRUE(help.out.startsWith("Употреба: zorvik [--lesson ПАПКА]\n"));
+    // The usage lines name every option that the help describes.
+    const QList<QByteArray> lines = help.out.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QByteArray usage = lines[0] + '\n' + lines[1];
+    EXPECT_TRUE(usage.startsWith("Употреба: zorvik [--lesson ПАПКА] [--from-menu]\n")) << usage.toStdString();
+    for (const QByteArray &line : lines)
+        if (line.startsWith("  --"))
+            EXPECT_TRUE(usage.contains(line.mid(2).split(' ').first())) << line.toStdString();
     EXPECT_EQ(help.err, QByteArray());
     const Outcome version = runProgram("zorvik", {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
