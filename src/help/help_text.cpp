@@ -4,8 +4,9 @@ namespace help {
 
 namespace {
 
-// Plain HTML that QTextBrowser shows: headings, paragraphs, lists and a few tables. The "%1" is the working
-// folder.
+// Plain HTML that QTextBrowser shows: headings, paragraphs, lists and a few tables. "%1" is the working
+// folder, "%2" the lesson's identifier, "%3" the command that makes the configuration file in the working
+// folder, "%4" that file's path.
 constexpr char16_t kHelp[] = uR"html(
 <h1>Помощ</h1>
 <p><a href="#student">За ученика</a> &nbsp;·&nbsp; <a href="#teacher">За учителя</a></p>
@@ -39,7 +40,7 @@ constexpr char16_t kHelp[] = uR"html(
 <ul>
 <li>Менюто „Запис“ в прозореца със задачите записва задачата на екрана във файл: „Запис условие+решение“
 (условието и вашия отговор), „Запис само решение“ (само отговора) или „Решение на автора“. Задача 7 отива във
-файла <code>TARVO_07.TXT</code>; ако задачата вече е записана с друг текст, програмата първо пита.</li>
+файла <code>%2_07.TXT</code>; ако задачата вече е записана с друг текст, програмата първо пита.</li>
 <li>При „Изход“ от урока програмата пита и, ако учителят го е разрешил, записва всичко написано във файла с
 отговорите за учителя. Докато работите, написаното се пази и на диска, така че не се губи и ако компютърът
 изгасне. Ако файл не може да се запише, програмата казва защо и нищо записано не се губи.</li>
@@ -64,24 +65,28 @@ constexpr char16_t kHelp[] = uR"html(
 <h2 id="teacher"><a name="teacher"></a>За учителя</h2>
 
 <h3>Конфигурацията</h3>
-<p>Ученикът получава точно това, което позволява конфигурационният файл <code>TARVO.UFG</code>: кои
+<p>Ученикът получава точно това, което позволява конфигурационният файл <code>%2.UFG</code>: кои
 възможности са отворени (речник, подсказки, решения, цветове, запис на отговорите), колко задачи има, колко
 време има всяка задача и всяка точка. Файлът се прави от файл с настройки (обикновен текст) с програмата
-<code>zorvik-setup</code> в терминал:</p>
+<code>zorvik-setup</code> в терминал. Тази команда го прави в папката, в която програмата работи сега (виж
+„Къде са файловете“):</p>
+<pre>%3</pre>
+<p>Два образеца на настройките има в <code>/usr/share/doc/zorvik/examples/</code>: <code>open.settings</code>
+отваря всичко, <code>locked.settings</code> заключва речника и решенията на автора. Настройките на
+съществуващ файл се четат, променят и записват отново така:</p>
 <pre>zorvik-setup --help
-zorvik-setup write моят-клас.settings -o TARVO.UFG
-zorvik-setup show TARVO.UFG</pre>
-<p>Два образеца има в <code>/usr/share/doc/zorvik/examples/</code>: <code>open.settings</code> отваря всичко,
-<code>locked.settings</code> заключва речника и решенията на автора. <code>zorvik-setup</code> пише на
-български какво е записало и предупреждава, ако програмата няма да приеме файла (друг урок, друго име). Без
-валиден файл програмата показва съобщение 1 и урокът започва заключен.</p>
+zorvik-setup show %4 &gt; моят-клас.settings
+zorvik-setup write моят-клас.settings -o %4</pre>
+<p><code>zorvik-setup</code> пише на български какво е записало и предупреждава, ако програмата няма да приеме
+файла (друг урок, друго име). Без валиден файл програмата показва съобщение 1 (или 3), което назовава файла,
+папката и тази команда, и урокът започва заключен.</p>
 
 <h3>Къде са файловете</h3>
 <p>Сега програмата работи в папката:</p>
 <pre>%1</pre>
 <ul>
 <li>Пусната <b>от менюто на работния плот</b>, програмата работи в папката <code>Zorvik</code> в домашната
-папка на потребителя (<code>~/Zorvik</code>) и я създава, ако я няма. Сложете там <code>TARVO.UFG</code>
+папка на потребителя (<code>~/Zorvik</code>) и я създава, ако я няма. Сложете там <code>%2.UFG</code>
 преди часа и съберете от там файловете след него.</li>
 <li>Пусната <b>от терминал</b> (<code>zorvik</code>), програмата работи в папката, от която е пусната.</li>
 <li>Друга папка за пускане от менюто: задайте я в променливата <code>ZORVIK_FOLDER</code> (път от
@@ -91,13 +96,13 @@ zorvik-setup show TARVO.UFG</pre>
 <code>~/.local/share/applications/</code> и сменете реда <code>Exec</code> на
 <code>Exec=env ZORVIK_FOLDER=/път/до/папката zorvik --from-menu</code>.</li>
 </ul>
-<p>В тази папка програмата чете <code>TARVO.UFG</code> (никога не го променя) и записва: по един файл за
-всяка записана задача (<code>TARVO_07.TXT</code> за задача 7) и, при изход от урока, ако превключвател 12 е
+<p>В тази папка програмата чете <code>%2.UFG</code> (никога не го променя) и записва: по един файл за
+всяка записана задача (<code>%2_07.TXT</code> за задача 7) и, при изход от урока, ако превключвател 12 е
 включен, отговорите на ученика във файла <code>otgovori@zorvik.urok</code> (<code>kod.otgovori@zorvik.urok</code>
 при кодирани текстове на задачите). Текстовете са в Windows-1251 с редове CR LF. Програмата записва навсякъде,
 където в папката може да се пише, и на мрежов или RAM диск; в папка, в която не може (CD, диск само за четене,
 папка без права), менюто „Запис“ е изключено и ученикът научава защо. Докато урокът тече, написаното се пази и
-във файла <code>TARVO.pazeni-otgovori</code>; ако урокът не завърши с „Изход“ (изгаснал компютър), следващото
+във файла <code>%2.pazeni-otgovori</code>; ако урокът не завърши с „Изход“ (изгаснал компютър), следващото
 пускане в същата папка записва от него файла с отговорите.</p>
 
 <h3>Събиране на отговорите</h3>
@@ -112,8 +117,9 @@ zorvik-setup gather папка-на-ученик-1 папка-на-ученик-
 
 } // namespace
 
-QString helpHtml(const QString &folder) {
-    return QString::fromUtf16(kHelp).arg(folder.toHtmlEscaped());
+QString helpHtml(const startup::ConfigPlace &place, const QString &lessonId) {
+    return QString::fromUtf16(kHelp).arg(place.folder.toHtmlEscaped(), lessonId.toHtmlEscaped(),
+                                         place.command.toHtmlEscaped(), place.path.toHtmlEscaped());
 }
 
 } // namespace help

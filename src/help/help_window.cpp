@@ -8,7 +8,8 @@
 
 namespace help {
 
-HelpWindow::HelpWindow(const QString &folder) : m_browser(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(const startup::ConfigPlace &place, const QString &lessonId)
+    : m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Помощ - Zorvik"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -21,7 +22,7 @@ HelpWindow::HelpWindow(const QString &folder) : m_browser(new QTextBrowser(this)
     QFont font = m_browser->font();
     font.setPointSizeF(qMax(font.pointSizeF(), 11.0));
     m_browser->setFont(font);
-    m_browser->setHtml(helpHtml(folder));
+    m_browser->setHtml(helpHtml(place, lessonId));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

@@ -1,6 +1,8 @@
 #pragma once
 // The help window: the help text in a browser that scrolls and follows its own links, opened by "Помощ" or
 // F1 from either working window. It is made on its first use and hidden, not destroyed, when closed.
+#include "startup/config_place.h"
+
 #include <QWidget>
 
 class QTextBrowser;
@@ -10,8 +12,8 @@ namespace help {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    // `folder`: the working folder as the user reads it.
-    explicit HelpWindow(const QString &folder);
+    // The help of the lesson `lessonId`, whose configuration file is at `place`.
+    HelpWindow(const startup::ConfigPlace &place, const QString &lessonId);
     QTextBrowser *browser() const { return m_browser; }
 
 protected:

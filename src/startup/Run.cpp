@@ -133,7 +133,7 @@ Cwiat &Run::cwiat() {
 
 help::HelpWindow &Run::help() {
     if (!m_help)
-        m_help = new help::HelpWindow(QDir::toNativeSeparators(m_env.folder.absolutePath()));
+        m_help = new help::HelpWindow(configPlace(), lessonId());
     return *m_help;
 }
 
@@ -149,6 +149,12 @@ Zorvik_Dis &Run::zorvik_Dis() {
 
 QString Run::lessonId() const {
     return m_env.lesson->summary().identifier;
+}
+
+startup::ConfigPlace Run::configPlace() const {
+    return startup::configPlace(lessonId(), m_env.folder,
+                                m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                              : m_env.programFolder);
 }
 
 uint8_t Run::Current_Drive_Type() const {

@@ -3,6 +3,7 @@
 // first use (its load handler runs then). Windows reach each other through the run.
 #include "content/lesson_data.h"
 #include "content/pictures.h"
+#include "startup/config_place.h"
 #include "startup/folder_lock.h"
 #include "startup/run_state.h"
 #include "ui/drive.h"
@@ -35,6 +36,8 @@ struct RunEnvironment {
     const ui::DriveProbe *drive = nullptr; // tells the working folder's drive type
     ui::NumberLocale locale = ui::NumberLocale::system();
     std::shared_ptr<const content::LessonData> lesson; // the sample lesson when not given
+    QString programFolder; // where the set-up tool and the sample settings are found from; when not given,
+                           // the running program's folder
 };
 
 class Run {
@@ -70,6 +73,8 @@ public:
     const content::LessonData &lesson() const { return *m_env.lesson; }
     std::shared_ptr<const content::LessonData> lessonData() const { return m_env.lesson; }
     QString lessonId() const; // the lesson's identifier: item 0 of Spi_GR(2)
+    // The configuration file of this run: its name, the folder, the command that makes it there.
+    startup::ConfigPlace configPlace() const;
     content::PictureCatalogue &pictures() { return *m_pictures; } // shown by every window and the viewer
     const QDir &folder() const { return m_env.folder; }
     ui::Asker &asker() { return *m_env.asker; }

@@ -17,32 +17,51 @@ namespace {
 QString text(int value) {
     return QString::number(value);
 }
+
+// What the teacher needs beyond the catalogue's words: what is wrong with the file, the folder it is looked
+// for in, and the command that makes a right one there. `what` ends where the folder's line follows.
+QString whereAndHow(const ConfigPlace &place, const QString &what) {
+    return what + QStringLiteral("\r\n") + place.folder + QStringLiteral("\r\n") +
+           (place.fromSample
+                ? QStringLiteral("Верният файл се прави от образеца на настройките с командата:")
+                : QStringLiteral("Верният файл се прави от файла с настройки на урока (НАСТРОЙКИ) с "
+                                 "командата:")) +
+           QStringLiteral("\r\n") + place.command;
+}
 } // namespace
 
 void Load_Config(Run &run) {
     RunState &state = run.state();
-    const auto tell = [&run](int code) { ask(run.asker(), lessonMessage(code)); };
+    // The catalogue's message, and below it what is wrong with the file and how to make a right one.
+    const auto tell = [&run](int code, const QString &what) {
+        ask(run.asker(), lessonMessage(code, whereAndHow(run.configPlace(), what)));
+    };
     const QString id = run.lessonId();
     const QString name = id + QStringLiteral(".UFG");
     if (!ui::fileExists(run.folder(), name)) {
-        tell(1);
+        tell(1, QStringLiteral("Няма файл ") + name + QStringLiteral(" в папката:"));
         return;
     }
-    if (ui::fileLength(run.folder(), name) != config::kFileSize) {
-        tell(3);
+    const qint64 length = ui::fileLength(run.folder(), name);
+    if (length != config::kFileSize) {
+        tell(3, QStringLiteral("Файлът %1 има %2 байта, а трябва да има %3; той е в папката:")
+                    .arg(name, QString::number(length), QString::number(config::kFileSize)));
         return;
     }
     // Only read: the file's attributes stay as the teacher left them.
     const std::optional<QByteArray> file = ui::readFile(run.folder(), name);
     if (!file || file->size() != config::kFileSize) {
-        tell(1); // exists but cannot be read whole: as good as missing
+        // Exists but cannot be read whole: as good as missing.
+        tell(1, QStringLiteral("Файлът ") + name +
+                    QStringLiteral(" не може да бъде прочетен; той е в папката:"));
         return;
     }
     const config::Settings settings = config::fromFile(*file);
     const QString identity = ui::fromCp1251(settings.lesson);
     state.version.setItem(1, identity);
     if (identity != id) {
-        tell(1);
+        tell(1, QStringLiteral("Файлът %1 е за урока „%2“, а този урок е „%3“; той е в папката:")
+                    .arg(name, identity, id));
         return;
     }
     ui::ItemList &labels = state.Uslowie_L[0];

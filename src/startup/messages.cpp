@@ -35,6 +35,13 @@ ui::Message lessonMessage(int code) {
     }
 }
 
+ui::Message lessonMessage(int code, const QString &more) {
+    ui::Message m = lessonMessage(code);
+    if (!more.isEmpty())
+        m.text += QStringLiteral("\r\n\r\n") + more;
+    return m;
+}
+
 ui::Message tasksMessage(int code) {
     switch (code) {
     case 2:

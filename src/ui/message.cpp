@@ -11,6 +11,8 @@ bool MessageBoxAsker::ask(const Message &message) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QMessageBox box(message.style & kCritical ? QMessageBox::Critical : QMessageBox::NoIcon, message.title,
                     text, QMessageBox::NoButton, QApplication::activeWindow());
+    // A name or a command in the text can be selected and copied (Ctrl+C copies the whole text).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton *yes = nullptr;
     if (message.style & kYesNo) {
         yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);

@@ -48,6 +48,16 @@ TEST_F(Help, F1OpensItFromTheLessonWindowAndEscapeClosesIt) {
                               "ZORVIK_FOLDER", "zorvik-setup gather"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     EXPECT_TRUE(text.contains(QDir(f.path(QString())).absolutePath())) << "names the folder the run works in";
+    // Every command that writes the configuration file writes it there, under the lesson's name, not into
+    // whatever folder the teacher's terminal stands in.
+    const QString file = QDir(f.path(QString())).absoluteFilePath(QStringLiteral("TARVO.UFG"));
+    int writes = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("zorvik-setup write"))) {
+            ++writes;
+            EXPECT_TRUE(line.endsWith(QStringLiteral(" -o ") + file)) << line.toStdString();
+        }
+    EXPECT_GE(writes, 2) << "the one from the sample settings, and the one from the teacher's own";
 
     QTest::keyClick(h->browser(), Qt::Key_Escape);
     EXPECT_FALSE(h->isVisible());

@@ -4,13 +4,14 @@
 #include "lesson/Zorvik.h"
 #include "records/config_file.h"
 #include "startup/config.h"
+#include "startup/messages.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/files.h"
 
 #include <QApplication>
-
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,101 @@ TEST(ConfigFile, RefusedFilesShowTheirMessageAndApplyNothing) {
     RunFixture f;
     f.writeFile(QStringLiteral("TARVO.UFG"), foreign);
     EXPECT_EQ(f.start().zorvik().List_Ur[3]->item(1), QStringLiteral("tarvo"));
+}
+
+// Message 1 or 3 keeps the catalogue's words and adds, in the same box, what is wrong with the file, the
+// folder the program looks in and the one command that makes a right file there from the sample settings.
+// Run as it stands in a shell (a folder name with a blank and a quote included), the command makes the file
+// that the next start takes without a word.
+TEST(ConfigFile, TheMessageNamesTheFolderAndTheCommandThatMakesTheFile) {
+    ConfigBuilder foreign;
+    config::encodeText(QStringLiteral("tarvo"), foreign.record(4));
+    const struct {
+        const char *folder; // inside a fresh temporary folder
+        std::optional<QByteArray> file;
+        int code;
+        QString what;
+    } cases[] = {
+        {"", std::nullopt, 1, QStringLiteral("Няма файл TARVO.UFG в папката:")},
+        {"клас 10'а", std::nullopt, 1, QStringLiteral("Няма файл TARVO.UFG в папката:")},
+        {"", QByteArray(599, '\0'), 3,
+         QStringLiteral("Файлът TARVO.UFG има 599 байта, а трябва да има 600; той е в папката:")},
+        {"", foreign.bytes(), 1,
+         QStringLiteral("Файлът TARVO.UFG е за урока „tarvo“, а този урок е „TARVO“; той е в папката:")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).absoluteFilePath(QString::fromUtf8(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.file) {
+            QFile file(QDir(folder).filePath(QStringLiteral("TARVO.UFG")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.file);
+        }
+        testing_support::ScriptedAsker asker;
+        {
+            ::Run run({QDir(folder), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr,
+                       QStringLiteral(ZORVIK_BINARY_DIR)});
+            run.zorvik();
+        }
+        ASSERT_EQ(asker.shown.size(), 1u);
+        const QString words = startup::lessonMessage(c.code).text + QStringLiteral("\r\n\r\n");
+        ASSERT_TRUE(asker.shown[0].text.startsWith(words)) << asker.shown[0].text.toStdString();
+        EXPECT_EQ(asker.shown[0].style, 272);
+        const QStringList more = asker.shown[0].text.mid(words.size()).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(more.size(), 4) << asker.shown[0].text.toStdString();
+        EXPECT_EQ(more[0], c.what);
+        EXPECT_EQ(more[1], folder);
+        EXPECT_EQ(more[2], QStringLiteral("Верният файл се прави от образеца на настройките с командата:"));
+
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), more[3]});
+        ASSERT_TRUE(shell.waitForFinished(-1));
+        ASSERT_EQ(shell.exitCode(), 0) << more[3].toStdString() << "\n"
+                                       << shell.readAllStandardError().toStdString();
+        asker.shown.clear();
+        ::Run again({QDir(folder), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+        again.zorvik();
+        EXPECT_TRUE(asker.shown.empty()) << asker.shown[0].text.toStdString();
+        EXPECT_EQ(again.zorvik().Config_Switch(10), 1) << "the open sample settings";
+    }
+}
+
+// Where the set-up tool and the sample settings are found from the program's folder: an installed program's
+// prefix (the tool by its full path unless it is the one on the PATH), or nothing (the names a package gives
+// them); another lesson than the built-in one has no sample, and the command says where its settings go.
+TEST(ConfigFile, TheCommandFindsTheToolAndTheSampleBesideTheProgram) {
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) &&
+                root.mkpath(QStringLiteral("share/doc/zorvik/examples")));
+    for (const char *name : {"bin/zorvik-setup", "share/doc/zorvik/examples/open.settings"}) {
+        QFile file(root.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(root.filePath(QStringLiteral("bin/zorvik-setup")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QDir work(QStringLiteral("/srv/klas/m01"));
+    const struct {
+        QString lesson, programFolder, command;
+    } cases[] = {
+        {QStringLiteral("TARVO"), root.filePath(QStringLiteral("bin")),
+         root.filePath(QStringLiteral("bin/zorvik-setup")) + QStringLiteral(" write ") +
+             root.filePath(QStringLiteral("share/doc/zorvik/examples/open.settings")) +
+             QStringLiteral(" -o /srv/klas/m01/TARVO.UFG")},
+        {QStringLiteral("TARVO"), root.filePath(QStringLiteral("nowhere")),
+         QStringLiteral("zorvik-setup write /usr/share/doc/zorvik/examples/open.settings -o "
+                        "/srv/klas/m01/TARVO.UFG")},
+        {QStringLiteral("BROYACH"), root.filePath(QStringLiteral("nowhere")),
+         QStringLiteral("zorvik-setup write НАСТРОЙКИ -o /srv/klas/m01/BROYACH.UFG")},
+    };
+    for (const auto &c : cases) {
+        const startup::ConfigPlace place = startup::configPlace(c.lesson, work, c.programFolder);
+        EXPECT_EQ(place.command, c.command);
+        EXPECT_EQ(place.fromSample, c.lesson == QLatin1String("TARVO"));
+        EXPECT_EQ(place.folder, QStringLiteral("/srv/klas/m01"));
+    }
 }
 
 TEST(ConfigFile, SwitchTextsFromRecordOne) {

@@ -394,7 +394,7 @@ TEST_F(SetupTool, ConfirmsWhatItWroteAndWarnsWhereThePlayerWouldRefuse) {
         fixture.start();
         EXPECT_EQ(fixture.asker.shown.size(), c.refused ? 1u : 0u);
         if (c.refused && !fixture.asker.shown.empty())
-            EXPECT_EQ(fixture.asker.shown[0].text, startup::lessonMessage(1).text);
+            EXPECT_TRUE(fixture.asker.shown[0].text.startsWith(startup::lessonMessage(1).text));
     }
 }
 
