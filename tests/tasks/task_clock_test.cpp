@@ -73,6 +73,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, TaskLevels,
                                            LevelCase{3, 60000, 7000}, LevelCase{12, 600, 70},
                                            LevelCase{0, 60, 7}));
 
+// The task on screen keeps its clock while the student is back in the lesson window: stopped there, going on
+// from where it stood. Left for another task and chosen again, a task's clock starts from its full limit.
+TEST_F(TaskClock, StopsInTheLessonWindowAndStartsAgainWhenTheTaskIsChosenAgain) {
+    config.task(3, 1, 30, 60).task(4, 1, 30, 60);
+    Zorvik_n &n = open();
+    selectTask(3, {true});
+    tick(100);
+    EXPECT_NEAR(n.Time_Left, 50, 1e-9);
+    n.mnu_IzhodN->trigger();
+    tick(100); // a stopped clock: no tick reaches the task
+    f.run().zorvik().mnu_Wyprosi->trigger();
+    EXPECT_NEAR(n.Time_Left, 50, 1e-9);
+    tick(10);
+    EXPECT_NEAR(n.Time_Left, 49, 1e-9);
+    selectTask(4, {true});
+    selectTask(3, {true});
+    EXPECT_DOUBLE_EQ(n.Time_Left, 60);
+}
+
 TEST_F(TaskClock, TheHintComesOnceAtItsTimeWhenSwitchFiveIsOn) {
     config.task(1, 1, 5, 60);
     Zorvik_n &n = open();
