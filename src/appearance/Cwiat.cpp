@@ -192,7 +192,7 @@ Cwiat::Cwiat(Run &run)
 }
 
 ui::Items &Cwiat::appearance() {
-    return *m_run.zorvik_n().List_Un[2];
+    return m_run.state().appearance;
 }
 
 void Cwiat::positionSlider(int index, int value) {

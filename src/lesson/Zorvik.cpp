@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kInnerWidth = 11880, kInnerHeight = 8190;
 constexpr uint8_t kTimeBarRow = 17; // the layout row of Shape_Lenta(0), the time bar's remaining part
+constexpr int kTasksRows[] = {2, 3, 4, 5, 6, 11, 13, 15, 16}; // the rows of the tasks window's controls
 
 } // namespace
 
@@ -200,14 +201,9 @@ void Zorvik::Form_Load() {
     if (!recovered.isEmpty())
         std::fputs((recovered + QLatin1Char('\n')).toUtf8().constData(), stderr);
     startup::Load_Config(m_run);
-    m_run.zorvik_n().Check_Save_Switch(); // the tasks window's first use: its load reads the configured state
     // Any folder the student can write keeps the student's files, whatever its drive.
     m_writeRefusal = m_run.whyNotWritable();
-    if (m_writeRefusal)
-        m_run.zorvik_n().zap_resheshenie->setEnabled(false);
     answerKeeper->setActive(Config_Switch(12) >= 1 && !m_writeRefusal);
-    connect(m_run.zorvik_n().Text_Un[0], &QPlainTextEdit::textChanged, answerKeeper,
-            &lesson::AnswerKeeper::changed, Qt::UniqueConnection);
     startup::Apply_Access_Rights(m_run);
 
     const ui::Items &viewing = m_run.state().Wremena[2];
@@ -224,10 +220,41 @@ void Zorvik::Form_Load() {
     Init_Progress_Band();
     Picture_Source = 0;
     Load_Plan();
-    const startup::RunState &state = m_run.state();
-    if (Config_Switch(14) == 1 || state.offeredTasks.count() < state.Uslowie_L[0].count() - 1)
-        m_run.zorvik_n().mnu_All_zadachi->setEnabled(true);
     List_Ur[1]->setItem(2, QStringLiteral("0"));
+    m_started = true;
+    // The tasks window is built when it is first used; one built already takes the start-up now.
+    if (Zorvik_Glos *overview = m_run.builtZorvik_Glos())
+        Prepare_Overview_Window(*overview);
+    if (Zorvik_n *tasks = m_run.builtZorvik_n())
+        Prepare_Tasks_Window(*tasks);
+}
+
+void Zorvik::Prepare_Overview_Window(Zorvik_Glos &) {
+    if (m_started)
+        startup::Apply_Overview_Access(m_run);
+}
+
+void Zorvik::Prepare_Tasks_Window(Zorvik_n &tasks) {
+    if (Layout_Table.recorded > 0) {
+        const QSizeF inner = m_laidOut;
+        const std::array<QWidget *, 21> controls = recordedControls(&tasks);
+        for (int r : kTasksRows)
+            ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
+    }
+    if (m_zoom != 1)
+        ui::setZoom(&tasks, m_zoom);
+    if (m_started) {
+        tasks.Check_Save_Switch();
+        if (m_writeRefusal)
+            tasks.zap_resheshenie->setEnabled(false);
+        connect(tasks.Text_Un[0], &QPlainTextEdit::textChanged, answerKeeper, &lesson::AnswerKeeper::changed,
+                Qt::UniqueConnection);
+        startup::Apply_Tasks_Access(m_run);
+        const startup::RunState &state = m_run.state();
+        if (Config_Switch(14) == 1 || state.offeredTasks.count() < state.Uslowie_L[0].count() - 1)
+            tasks.mnu_All_zadachi->setEnabled(true);
+    }
+    tasks.fitToText();
 }
 
 QString Zorvik::Caption() const {
@@ -249,7 +276,17 @@ void Zorvik::Init_Progress_Band() {
 // ---- Layout ----------------------------------------------------------------------------------------------
 
 std::array<QWidget *, 21> Zorvik::recordedControls() {
-    Zorvik_n &n = m_run.zorvik_n();
+    return recordedControls(&m_run.zorvik_n());
+}
+
+std::array<QWidget *, 21> Zorvik::recordedControls(Zorvik_n *tasks) {
+    if (!tasks) {
+        return {Text_U[0],      Text_U[1],      nullptr,       nullptr,    nullptr,    nullptr,
+                nullptr,        Label_U[0],     Label_U[1],    Label_U[2], Label_U[3], nullptr,
+                Picture_Ur[0],  nullptr,        m_plan,        nullptr,    nullptr,    Shape_Lenta[0],
+                Shape_Lenta[1], Shape_Lenta[2], Shape_Lenta[3]};
+    }
+    Zorvik_n &n = *tasks;
     return {Text_U[0],      Text_U[1],       n.Text_Un[0],  n.Text_Un[1], n.Text_Un[2], n.Text_Un[3],
             n.Text_Un[4],   Label_U[0],      Label_U[1],    Label_U[2],   Label_U[3],   n.Chasownik_Label[0],
             Picture_Ur[0],  n.Picture_Un[0], m_plan,        n.termList(), n.taskList(), Shape_Lenta[0],
@@ -284,16 +321,19 @@ void Zorvik::Form_Resize() {
         return; // a size change before the start-up has recorded the controls
     const QSizeF inner = innerSize();
     m_laidOut = inner;
-    const std::array<QWidget *, 21> controls = recordedControls();
+    // The tasks window's controls too, while it is hidden; one not built yet is placed when it is.
+    const std::array<QWidget *, 21> controls = recordedControls(m_run.builtZorvik_n());
     for (int r = 0; r < int(controls.size()); ++r)
-        ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
+        if (controls[size_t(r)])
+            ui::move(controls[size_t(r)], appearance::placeRow(inner, Layout_Table.rows[size_t(r)]));
     redrawBands();
     fitToText();
 }
 
 void Zorvik::fitToText() {
     fitHeadings();
-    m_run.zorvik_n().fitToText();
+    if (Zorvik_n *tasks = m_run.builtZorvik_n())
+        tasks->fitToText();
 }
 
 // A heading shows its whole word at any text size: it grows from its place, and the field to its right
@@ -329,7 +369,8 @@ void Zorvik::fitHeadings() {
 void Zorvik::zoomText(int direction) {
     m_zoom = ui::zoomStep(m_zoom, direction);
     ui::setZoom(this, m_zoom);
-    ui::setZoom(&m_run.zorvik_n(), m_zoom);
+    if (Zorvik_n *tasks = m_run.builtZorvik_n())
+        ui::setZoom(tasks, m_zoom);
     fitToText();
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 
 class Run;
+class Zorvik_n;
+class Zorvik_Glos;
 
 class Zorvik : public ui::Window {
     Q_OBJECT
@@ -25,7 +27,12 @@ public:
     // Start-up: everything the run needs before the window is first shown.
     void Form_Load();
     void Init_Progress_Band();
-    QString Caption() const; // the caption the start-up composes
+    // What the start-up decided for the tasks window, given to it when it is built: its controls' places
+    // and text size and, once the start-up has run, the access switches, the save menus and the keeping of
+    // its answers.
+    void Prepare_Tasks_Window(Zorvik_n &tasks);
+    void Prepare_Overview_Window(Zorvik_Glos &overview); // the access switches, once the start-up has run
+    QString Caption() const;                             // the caption the start-up composes
 
     // Layout.
     void Initial_Layout();
@@ -101,8 +108,10 @@ public:
     lesson::BandGeometry Band_Geometry;
     appearance::LayoutTable Layout_Table;
 
-    // The controls of both working windows that the layout keeps in proportion, in row order.
+    // The controls of both working windows that the layout keeps in proportion, in row order (the tasks
+    // window is built for it). Given no tasks window, its rows are null.
     std::array<QWidget *, 21> recordedControls();
+    std::array<QWidget *, 21> recordedControls(Zorvik_n *tasks);
     // Their places as the start-up records them: this window's where they stand, the tasks window's where
     // it builds them.
     std::array<QRectF, 21> recordedPlaces() const;
@@ -115,6 +124,7 @@ private:
     void fitHeadings();
 
     Run &m_run;
+    bool m_started = false; // the start-up has run
     ui::ListBox *m_plan;
     ui::ItemList m_codedPlan;
     bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them

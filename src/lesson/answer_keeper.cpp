@@ -5,7 +5,6 @@
 #include "records/kept_answers.h"
 #include "records/task_file.h"
 #include "startup/Run.h"
-#include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/files.h"
 
@@ -120,9 +119,11 @@ void AnswerKeeper::keep() {
         }
     }
     Zorvik &lesson = m_run.zorvik();
+    const Zorvik_n *tasks = m_run.builtZorvik_n(); // none: nothing typed yet
     const records::KeptAnswers kept{
         m_run.lessonId(), records::answersRecordName(lesson.Config_Switch(31) == 1),
-        records::answersRecordText(m_run.zorvik_n().answersNow(), m_run.zorvik_Zad().Uslowie_L[0].count())};
+        records::answersRecordText(tasks ? tasks->answersNow() : m_run.state().answers,
+                                   m_run.state().Uslowie_L[0].count())};
     const QByteArray text = records::keptAnswersText(kept);
     if (text == m_kept)
         clock->setEnabled(false); // all on disk
@@ -156,7 +157,7 @@ QString recoverKeptAnswers(Run &run) {
     });
     ui::FileError error;
     // Larger than this lesson's answers can be: refused by its size, never read.
-    const qint64 largest = records::maxKeptAnswersBytes(run.zorvik_Zad().Uslowie_L[0].count());
+    const qint64 largest = records::maxKeptAnswersBytes(run.state().Uslowie_L[0].count());
     const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, largest, &error);
     if (!bytes && error.number == ENOENT)
         return QString();

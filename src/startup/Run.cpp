@@ -99,8 +99,14 @@ Zorvik_n &Run::zorvik_n() {
     if (!m_zorvik_n) {
         m_zorvik_n = new Zorvik_n(*this);
         m_zorvik_n->Form_Load();
+        if (m_zorvik)
+            m_zorvik->Prepare_Tasks_Window(*m_zorvik_n);
     }
     return *m_zorvik_n;
+}
+
+Zorvik_n *Run::builtZorvik_n() const {
+    return m_zorvik_n.data();
 }
 
 Zorvik_Zad &Run::zorvik_Zad() {
@@ -112,9 +118,16 @@ Zorvik_Zad &Run::zorvik_Zad() {
 }
 
 Zorvik_Glos &Run::zorvik_Glos() {
-    if (!m_zorvik_Glos)
+    if (!m_zorvik_Glos) {
         m_zorvik_Glos = new Zorvik_Glos(*this);
+        if (m_zorvik)
+            m_zorvik->Prepare_Overview_Window(*m_zorvik_Glos);
+    }
     return *m_zorvik_Glos;
+}
+
+Zorvik_Glos *Run::builtZorvik_Glos() const {
+    return m_zorvik_Glos.data();
 }
 
 Zorvik_Gra &Run::zorvik_Gra() {

@@ -60,9 +60,13 @@ public:
     bool ended() const { return m_ended; }
 
     Zorvik &zorvik();
+    // The tasks window, built on its first use; the lesson window's start-up, when it has run, is applied to
+    // it then (its controls' places, its text size, the access switches).
     Zorvik_n &zorvik_n();
+    Zorvik_n *builtZorvik_n() const; // none until its first use
     Zorvik_Zad &zorvik_Zad();
     Zorvik_Glos &zorvik_Glos();
+    Zorvik_Glos *builtZorvik_Glos() const;
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
     Cwiat &cwiat();           // the colour and font dialog; a closed one is made again

@@ -102,6 +102,28 @@ TEST_F(Layout, TheHiddenTasksWindowFollowsTheLessonWindow) {
     tasks.hide();
 }
 
+// The start-up builds the lesson window alone; the tasks window, built when it is first opened, stands where
+// the lesson window's last resize and zoom put its controls.
+TEST_F(Layout, TheTasksWindowBuiltAfterTheStartFollowsTheLessonWindow) {
+    Zorvik &z = lesson();
+    QStringList built;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        built << w->objectName();
+    for (const char *later : {"Zorvik_n", "Zorvik_Zad", "Zorvik_Glos", "Zorvik_Gra", "Cwiat"})
+        EXPECT_FALSE(built.contains(QLatin1String(later))) << later;
+    resizeInner(11880, 16380);
+    z.zoomText(1);
+    ASSERT_EQ(f.run().builtZorvik_n(), nullptr);
+    z.mnu_Wyprosi_Click(); // "Задачи/Речник"
+    Zorvik_n &tasks = f.run().zorvik_n();
+    EXPECT_TRUE(tasks.isVisible());
+    expectNear(ui::geometry(tasks.Picture_Un[0]), QRectF(480, 100, 3300, 5160), "illustration", 13);
+    expectNear(ui::geometry(tasks.taskList()), QRectF(480, 5300, 1125, 1830), "task list", 16);
+    EXPECT_DOUBLE_EQ(tasks.Text_Un[2]->font().pointSizeF(), 12 * z.textZoom());
+    EXPECT_GT(z.textZoom(), 1);
+    tasks.hide();
+}
+
 TEST_F(Layout, AResizeBeforeTheTableIsFilledMovesNothing) {
     ::Run &run = f.create();
     Zorvik_n &tasks = run.zorvik_n(); // created first, without a lesson window's table
