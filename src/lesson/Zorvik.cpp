@@ -465,17 +465,33 @@ void Zorvik::Sydyrv_pla_Click(int index) {
 
 // ---- Note-taking phase ---------------------------------------------------------------------------------
 
+// The clock's step: the tick count after a tick, and whether that tick is a second of the point clock.
+namespace {
+struct LessonTick {
+    int32_t tickCount;
+    bool second;
+};
+LessonTick lessonTick(int32_t tickCount) {
+    const int32_t next = tickCount + 1;
+    return {next, next % 10 == 0};
+}
+} // namespace
+
 void Zorvik::Timer1_Timer() {
-    ++Tick_Count;
-    if (Tick_Count % 10 == 0)
+    const LessonTick next = lessonTick(Tick_Count);
+    Tick_Count = next.tickCount;
+    if (next.second)
         Advance_Point_Clock();
 }
 
-// Only every tenth tick can change the screen, and only once an entry has been chosen.
+// Only the point clock's seconds can change the screen, and only once an entry has been chosen.
 int64_t Zorvik::quietTicks() const {
     if (Point_Seconds[0] == 0)
         return ui::Clock::kUntilInput;
-    return 9 - (Tick_Count % 10 + 10) % 10;
+    int64_t quiet = 0;
+    for (LessonTick t = lessonTick(Tick_Count); !t.second && quiet < 10; t = lessonTick(t.tickCount))
+        ++quiet;
+    return quiet;
 }
 
 void Zorvik::Reset_Time_Bar(int row) {

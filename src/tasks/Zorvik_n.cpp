@@ -11,6 +11,7 @@
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
+#include "tasks/task_clock.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -56,11 +57,7 @@ const QString kTimeOut = QStringLiteral("Времето изтече");
 // What the solution box says when the time is over and the task has no solution of the author.
 const QString kNoSolution = QStringLiteral("Към тази задача няма решение на автора.");
 
-// The whole seconds the task clock shows for the time left; a last counting tick may leave a rounding error
-// below 0, and the clock never shows "-1".
-qint64 shownSeconds(double timeLeft) {
-    return qint64(qMax(0.0, std::floor(timeLeft)));
-}
+using tasks::shownSeconds;
 
 } // namespace
 
@@ -306,14 +303,19 @@ void Zorvik_n::Timer_n_Timer() {
         return;
     }
     Zorvik_Glos &glos = m_run.zorvik_Glos();
-    Time_Left -= 0.1;
-    setClockSeconds(shownSeconds(Time_Left));
     Set_Task_Times(2);
-    const double elapsed = ui::Val(glos.Wremena[1]->item(n)) - Time_Left;
-    if (ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0 && elapsed - Hint_Time > -1) {
+    const tasks::CountingTick next =
+        tasks::countDown(Time_Left, ui::Val(glos.Wremena[1]->item(n)), Hint_Time, hintsOn());
+    Time_Left = next.timeLeft;
+    setClockSeconds(shownSeconds(Time_Left));
+    if (next.hintDue) {
         Show_Hint();
         glos.Wremena[0]->setItem(n, QStringLiteral("0"));
     }
+}
+
+bool Zorvik_n::hintsOn() const {
+    return ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0;
 }
 
 int64_t Zorvik_n::quietTicks() const {
@@ -331,23 +333,12 @@ int64_t Zorvik_n::quietTicks() const {
                               !(Config_Switch(6) < 1 && n > 1);
         return standing ? ui::Clock::kUntilInput : 0;
     }
-    // Counting: the ticks that show the same second, bring no hint and leave time.
-    double t = Time_Left;
-    const qint64 shown = shownSeconds(t);
-    if (t <= 0 || Chasownik_Label[0]->text() != QString::number(shown))
+    // Counting: the ticks that show the same second, bring no hint and leave time, by the tick's own step.
+    if (Time_Left <= 0 || Chasownik_Label[0]->text() != QString::number(shownSeconds(Time_Left)))
         return 0;
-    const double limit = ui::Val(glos.Wremena[1]->item(n));
-    const double hint = Level_Factor(n) * ui::Val(glos.Wremena[0]->item(n));
-    const bool hintToCome = Text_Un[4]->isEmpty() && ui::toInt32(ui::Val(m_run.Otgowori[2].item(5))) > 0;
-    int64_t quiet = 0;
-    for (; quiet < 100; ++quiet) { // the tick after the quiet ones: computed as the tick computes it
-        if (t <= 0)
-            break; // it times out
-        t -= 0.1;
-        if (shownSeconds(t) != shown || (hintToCome && (limit - t) - hint > -1))
-            break;
-    }
-    return quiet;
+    return tasks::quietCountingTicks(Time_Left, ui::Val(glos.Wremena[1]->item(n)),
+                                     Level_Factor(n) * ui::Val(glos.Wremena[0]->item(n)),
+                                     Text_Un[4]->isEmpty() && hintsOn(), 100);
 }
 
 double Zorvik_n::Level_Factor(int task) const {

@@ -96,6 +96,7 @@ protected:
 
 private:
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
+    bool hintsOn() const; // switch 5 of the lesson side, read as the clock reads it
     void setClockCaption(const QString &caption);
     void setClockSeconds(qint64 seconds); // the counting clock's caption
     void showSolutionRows(int task);

@@ -96,6 +96,20 @@ TEST_F(TaskClockOnRealTime, WakesOnlyForWhatChangesAndLeavesWhatContinuousTickin
     EXPECT_EQ(n.Timer_n->nextWake(), -1);
 }
 
+// A hint due between two seconds (a lesson's own time of a tenth, read without a configuration's whole
+// seconds) wakes the clock when it is due, as a clock ticking every 100 ms shows it.
+TEST_F(TaskClockOnRealTime, WakesForAHintBetweenTwoSeconds) {
+    config.task(1, 1, 2, 3);
+    Zorvik_n &n = open();
+    f.run().state().Wremena[0].setItem(1, QStringLiteral("1.45")); // due with 2.5 s left, before the 2 goes
+    const int64_t t0 = ui::Clock::now();
+    wakeThrough(*n.Timer_n, t0 + 450);
+    EXPECT_TRUE(n.Text_Un[4]->text().isEmpty()) << "2.6 s left: not yet";
+    wakeThrough(*n.Timer_n, t0 + 550);
+    EXPECT_TRUE(n.Text_Un[4]->text().startsWith(kHintHeading)) << "2.5 s left";
+    EXPECT_EQ(n.Chasownik_Label[0]->text(), QStringLiteral("2"));
+}
+
 // A very long answer pasted as one line costs the clock nothing: its ticks repaint the clock and nothing
 // else.
 TEST_F(TaskClockOnRealTime, AVeryLongAnswerCostsTheTicksNothing) {
