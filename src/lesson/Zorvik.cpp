@@ -8,6 +8,7 @@
 #include "startup/access.h"
 #include "startup/config.h"
 #include "startup/messages.h"
+#include "startup/recovery.h"
 #include "startup/switches.h"
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Gra.h"
@@ -20,7 +21,6 @@
 #include "ui/zoom.h"
 
 #include <QApplication>
-#include <cstdio>
 
 namespace {
 
@@ -125,7 +125,17 @@ Zorvik::Zorvik(Run &run)
 
     Timer1 = new ui::Clock(
         this, [this] { Timer1_Timer(); }, [this] { return quietTicks(); });
-    answerKeeper = new lesson::AnswerKeeper(m_run, this);
+    // What "Изход" would write now: the answer box's text under its task, the others as kept.
+    answerKeeper = new lesson::AnswerKeeper(
+        m_run.folder(), m_run.lessonId(),
+        [this] {
+            const Zorvik_n *tasks = m_run.builtZorvik_n(); // none: nothing typed yet
+            return lesson::AnswerKeeper::Record{
+                records::answersRecordName(Config_Switch(31) == 1),
+                records::answersRecordText(tasks ? tasks->answersNow() : m_run.state().answers,
+                                           m_run.state().Uslowie_L[0].count())};
+        },
+        this);
     Timer1->setEnabled(true);
 
     Izhod = ui::addEntry(menus(), QStringLiteral("Изход"));
@@ -197,9 +207,7 @@ void Zorvik::Form_Load() {
     m_run.state().keepAnAnswerForEveryTask();
     Initial_Layout(); // the tasks window's places as it builds them; the window itself is built later
     // An earlier run that ended without "Изход" leaves its record first; this run starts clean.
-    const QString recovered = lesson::recoverKeptAnswers(m_run);
-    if (!recovered.isEmpty())
-        std::fputs((recovered + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    startup::Recover_Kept_Answers(m_run);
     startup::Load_Config(m_run);
     // Any folder the student can write keeps the student's files, whatever its drive.
     m_writeRefusal = m_run.whyNotWritable();

@@ -1,14 +1,14 @@
 #pragma once
-// The answers typed, kept on disk while the lesson runs, and the next start's use of them when a run ended
-// without "Изход".
+// The answers typed, kept on disk while the lesson runs, so that a run ended without "Изход" still leaves
+// its record (startup/recovery.h writes it at the next start).
 #include "ui/clock.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
-
-class Run;
 
 namespace lesson {
 
@@ -20,7 +20,15 @@ namespace lesson {
 class AnswerKeeper : public QObject {
     Q_OBJECT
 public:
-    AnswerKeeper(Run &run, QObject *parent);
+    // What "Изход" would write now: the record's name and bytes.
+    struct Record {
+        QString name;
+        QByteArray bytes;
+    };
+    // Keeps the record that `toKeep` gives, at each tick, as the kept answers of the lesson `lessonId` in
+    // the working folder.
+    AnswerKeeper(const QDir &folder, const QString &lessonId, std::function<Record()> toKeep,
+                 QObject *parent);
     ~AnswerKeeper() override;
     // Keeping is on only where the record is written: switch 12 on and a folder the player can write.
     void setActive(bool active);
@@ -36,17 +44,12 @@ public:
 
 private:
     struct Writer;
-    Run &m_run;
+    QDir m_folder;
+    QString m_lessonId;
+    std::function<Record()> m_toKeep;
     bool m_active = false;
     QByteArray m_kept; // the file's bytes as last written whole
     std::unique_ptr<Writer> m_writer;
 };
-
-// At the start, before anything else is written: removes the temporary files that interrupted writes of the
-// player's own files left behind, and when an earlier run kept answers without reaching "Изход", writes its
-// answers record from them (the name and bytes that "Изход" would have written) and removes them. Kept
-// answers that are cut short, empty or of another lesson are left alone. Returns a line for standard error
-// about what was done or left alone; empty when there was nothing.
-QString recoverKeptAnswers(Run &run);
 
 } // namespace lesson

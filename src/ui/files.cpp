@@ -120,12 +120,13 @@ void reenterWorkingFolder() {
         return; // still no folder there: the write reports it
 }
 
-QByteArray ownPath(const QDir &folder, const QString &name) {
+} // namespace
+
+QByteArray ownFilePath(const QDir &folder, const QString &name) {
     if (folder.path() == QLatin1String("."))
         reenterWorkingFolder();
     return nativePath(folder, name);
 }
-} // namespace
 
 QDir currentFolder() {
     if (char *cwd = ::getcwd(nullptr, 0)) {
@@ -176,7 +177,7 @@ std::optional<QByteArray> readFileAt(const QByteArray &path, qint64 maxBytes, Fi
 
 std::optional<QByteArray> readOwnFile(const QDir &folder, const QString &name, qint64 maxBytes,
                                       FileError *error) {
-    return readRegularFileAt(ownPath(folder, name), maxBytes, error);
+    return readRegularFileAt(ownFilePath(folder, name), maxBytes, error);
 }
 
 std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBytes, FileError *error) {
@@ -227,11 +228,11 @@ std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBy
 
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
                  int mode) {
-    return replaceFileAt(ownPath(folder, name), bytes, error, AtALink::Replace, mode);
+    return replaceFileAt(ownFilePath(folder, name), bytes, error, AtALink::Replace, mode);
 }
 
 bool removeOwnFile(const QDir &folder, const QString &name) {
-    return ::unlink(ownPath(folder, name).constData()) == 0 || errno == ENOENT;
+    return ::unlink(ownFilePath(folder, name).constData()) == 0 || errno == ENOENT;
 }
 
 int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QString &name)> &ours) {

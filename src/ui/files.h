@@ -45,6 +45,10 @@ std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBy
 // was removed while the program ran), the folder made again at its path is entered first.
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
                  int mode = -1);
+// The path of one of the player's own files as `replaceFile` writes it, for a write made elsewhere (another
+// thread) with `replaceFileAt` and AtALink::Replace. Made on the thread that owns the working folder: when
+// "." no longer names a folder, the folder made again at its path is entered here.
+QByteArray ownFilePath(const QDir &folder, const QString &name);
 // Removes the file, or a link in its place (never its target); true when nothing is left at the name.
 bool removeOwnFile(const QDir &folder, const QString &name);
 // Removes the temporary files that an interrupted replacement (a killed program, a power cut) left beside

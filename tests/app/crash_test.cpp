@@ -1,5 +1,7 @@
 // A lesson killed mid-run (SIGKILL: no handler runs, as at a crash or a power cut): the next start of the
-// program in the same folder writes the record of the answers typed, the bytes "Изход" would have written.
+// program in the same folder writes the record of the answers typed, the bytes "Изход" would have written,
+// and says so. The next start is the lesson's own start-up in a process of its own (the typist's "start"),
+// whose message boxes are written out instead of waiting for a student.
 #include "config_builder.h"
 #include "fixtures.h"
 #include "memory_bound.h"
@@ -82,15 +84,12 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
     QProcess next;
     next.setProcessEnvironment(env);
     next.setWorkingDirectory(folder.path());
-    next.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik"), {});
+    next.start(QStringLiteral(ZORVIK_BINARY_DIR "/tests/zorvik_typist"), {QStringLiteral("start")});
     ASSERT_TRUE(next.waitForStarted(60000));
-    const QString said = waitFor(next, QProcess::StandardError, QStringLiteral("записани в"));
-    next.kill();
+    const QString said = waitFor(next, QProcess::StandardOutput, QStringLiteral("started"));
     next.waitForFinished(60000);
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("предишният урок завърши без „Изход“; отговорите му са записани в "
-                                     "otgovori@zorvik.urok")))
-        << said.toStdString();
+    EXPECT_EQ(said, QStringLiteral("message: Предишният урок завърши без „Изход“; отговорите му са записани "
+                                   "във файла otgovori@zorvik.urok.\nstarted\n"));
     QFile written(record);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), testing_support::recordHeading() + testing_support::recordTaskLine(1) +
@@ -100,8 +99,8 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
 }
 
 // A kept file far larger than the lesson's answers can be (2 GiB, sparse, left by a student or a damaged
-// disk) is refused by its size before a byte of it is read: the program starts within 1.2 GB of address
-// space, says why on standard error, and leaves the file alone.
+// disk) is refused by its size before a byte of it is read: the start-up runs within 1.2 GB of address
+// space, says why, and leaves the file alone.
 TEST(Crash, AKeptFileLargerThanALessonWritesIsRefusedUnread) {
     QTemporaryDir folder;
     {
@@ -131,17 +130,17 @@ TEST(Crash, AKeptFileLargerThanALessonWritesIsRefusedUnread) {
         });
     next.setProcessEnvironment(env);
     next.setWorkingDirectory(folder.path());
-    next.start(QStringLiteral(ZORVIK_BINARY_DIR "/zorvik"), {});
+    next.start(QStringLiteral(ZORVIK_BINARY_DIR "/tests/zorvik_typist"), {QStringLiteral("start")});
     ASSERT_TRUE(next.waitForStarted(60000));
-    const QString said = waitFor(next, QProcess::StandardError, QStringLiteral("не е прочетен"));
-    const bool running = next.state() == QProcess::Running;
-    next.kill();
+    const QString said = waitFor(next, QProcess::StandardOutput, QStringLiteral("started"));
     next.waitForFinished(60000);
-    EXPECT_TRUE(running) << said.toStdString();
+    EXPECT_EQ(next.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(next.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(
-        said.contains(QStringLiteral("запазените отговори в TARVO.pazeni-otgovori не са използвани: файлът е "
-                                     "по-голям от")))
+        said.startsWith(QStringLiteral("message: Запазените отговори от предишен урок (във файла "
+                                       "TARVO.pazeni-otgovori) не са използвани: файлът е по-голям от")))
         << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("started\n"))) << said.toStdString();
     struct stat st {};
     ASSERT_EQ(::stat(kept.constData(), &st), 0);
     EXPECT_EQ(st.st_size, off_t(2) << 30) << "left alone";

@@ -125,25 +125,25 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
 class StartingAfterAnEarlierRun : public KeepingAnswers {};
 
 // An earlier run ended without "Изход": the start writes its record from the kept answers (the name they
-// give, the bytes "Изход" would have written) and removes them; the new student sees none of them.
+// give, the bytes "Изход" would have written), removes them and says so; the new student sees none of them.
 TEST_F(StartingAfterAnEarlierRun, ItsKeptAnswersBecomeItsRecord) {
     const QByteArray earlier =
         recordHeading() + recordTaskLine(2) + "\xF1\xF2\xE0\xF0 \xEE\xF2\xE3\xEE\xE2\xEE\xF0\r\n";
     f.writeFile(QStringLiteral("kod.otgovori@zorvik.urok"), "a record of a still earlier run");
     f.writeFile(kKept, keptFile(earlier, "TARVO", "kod.otgovori@zorvik.urok"));
-    CapturedStandardError err;
     Zorvik_n &n = open();
     EXPECT_EQ(file(QStringLiteral("kod.otgovori@zorvik.urok")), earlier);
     EXPECT_FALSE(QFileInfo::exists(f.path(kKept)));
-    EXPECT_TRUE(err.text().contains(QStringLiteral("записани в kod.otgovori@zorvik.urok")))
-        << err.text().toStdString();
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_EQ(f.asker.shown[0].text, QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са "
+                                                    "записани във файла kod.otgovori@zorvik.urok."));
+    EXPECT_EQ(f.asker.shown[0].title, QStringLiteral("Електронен урок"));
     EXPECT_EQ(n.Text_Un[0]->text(), QString());
     EXPECT_EQ(n.List_Un[3]->item(2), QString());
-    EXPECT_TRUE(f.asker.shown.empty());
 }
 
-// Kept answers that are not whole kept answers of this lesson are left alone with a line on standard error;
-// the start goes on, and nothing is written from them. A link is never read, a pipe never waited on.
+// Kept answers that are not whole kept answers of this lesson are left alone, and a message says why; the
+// start goes on, and nothing is written from them. A link is never read, a pipe never waited on.
 TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
     QTemporaryDir outside;
     const QString elsewhere = outside.filePath(QStringLiteral("answers"));
@@ -182,11 +182,13 @@ TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
         RunFixture fresh;
         fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
         c.plant(fresh.path(kKept));
-        CapturedStandardError err;
         fresh.start().zorvik().mnu_Wyprosi_Click();
-        EXPECT_TRUE(err.text().contains(QStringLiteral("TARVO.pazeni-otgovori не са използвани")))
-            << err.text().toStdString();
-        EXPECT_TRUE(err.text().contains(QString::fromUtf8(c.why))) << err.text().toStdString();
+        ASSERT_FALSE(fresh.asker.shown.empty());
+        const QString said = fresh.asker.shown[0].text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Запазените отговори от предишен урок (във файла "
+                                                   "TARVO.pazeni-otgovori) не са използвани: ")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
         EXPECT_EQ(QDir(fresh.path(QString()))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList({kKept, QStringLiteral("TARVO.UFG")}));

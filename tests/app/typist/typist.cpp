@@ -1,5 +1,7 @@
 // A student at the lesson, for the crash test: the lesson of the current folder, typed into with real key
 // events. Once the keeping clock has ticked, it says "kept" on standard output and waits to be killed.
+// With the argument "start", the lesson's start-up only: every message box it opens is written to standard
+// output (and answered OK or No), then "started", and the program ends.
 #include "lesson/Zorvik.h"
 #include "startup/Run.h"
 #include "tasks/Zorvik_n.h"
@@ -16,12 +18,27 @@ class AlwaysYes final : public ui::Asker {
 public:
     bool ask(const ui::Message &) override { return true; }
 };
+
+class Reader final : public ui::Asker {
+public:
+    bool ask(const ui::Message &message) override {
+        std::printf("message: %s\n", message.text.toUtf8().constData());
+        return false;
+    }
+};
 } // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::KeyboardMenuStyle);
     ui::Clock::setManual(true); // the clocks tick only when the typist says so
+    if (argc > 1 && QByteArray(argv[1]) == "start") {
+        Reader reader;
+        Run run({ui::currentFolder(), &reader, nullptr, ui::NumberLocale::system(), nullptr});
+        run.start();
+        std::puts("started");
+        return 0;
+    }
     AlwaysYes yes;
     Run run({ui::currentFolder(), &yes, nullptr, ui::NumberLocale::system(), nullptr});
     if (!run.start())

@@ -1,0 +1,60 @@
+#include "startup/recovery.h"
+
+#include "records/answers_record.h"
+#include "records/kept_answers.h"
+#include "records/task_file.h"
+#include "startup/Run.h"
+#include "startup/messages.h"
+#include "startup/run_state.h"
+#include "ui/files.h"
+
+#include <cerrno>
+
+namespace startup {
+
+void Recover_Kept_Answers(Run &run) {
+    const QString id = run.lessonId();
+    const QString name = records::keptAnswersName(id);
+    ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
+        return file == name || file == records::answersRecordName(true) ||
+               file == records::answersRecordName(false) || records::isTaskFileName(file, id);
+    });
+    ui::FileError error;
+    // Larger than this lesson's answers can be: refused by its size, never read.
+    const qint64 largest = records::maxKeptAnswersBytes(run.state().Uslowie_L[0].count());
+    const std::optional<QByteArray> bytes = ui::readOwnFile(run.folder(), name, largest, &error);
+    if (!bytes && error.number == ENOENT)
+        return;
+    const auto tell = [&run](const QString &text, int style) { run.asker().ask(message(text, style)); };
+    const QString ignored =
+        QStringLiteral("Запазените отговори от предишен урок (във файла %1) не са използвани: %2.");
+    if (!bytes) {
+        tell(
+            ignored.arg(name, error.number == EFBIG
+                                  ? QStringLiteral("файлът е по-голям от %1 байта, а отговорите на този урок "
+                                                   "не могат да бъдат толкова; не е прочетен")
+                                        .arg(largest)
+                                  : ui::reason(error, ui::Doing::Reading)),
+            0);
+        return;
+    }
+    QString why;
+    const std::optional<records::KeptAnswers> kept = records::parseKeptAnswers(*bytes, id, &why);
+    if (!kept) {
+        tell(ignored.arg(name, why), 0);
+        return;
+    }
+    if (!ui::replaceFile(run.folder(), kept->recordName, kept->record, &error)) {
+        tell(QStringLiteral("Отговорите от предишния урок (във файла %1) не могат да бъдат записани във "
+                            "файла %2 (%3).\r\nТе остават във файла %1.")
+                 .arg(name, kept->recordName, ui::inBulgarian(error)),
+             ui::kCritical);
+        return;
+    }
+    ui::removeOwnFile(run.folder(), name);
+    tell(QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1.")
+             .arg(kept->recordName),
+         0);
+}
+
+} // namespace startup
