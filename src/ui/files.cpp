@@ -1,6 +1,7 @@
 #include "ui/files.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
@@ -81,6 +82,26 @@ bool writeAll(int fd, const QByteArray &bytes) {
         done += n;
     }
     return true;
+}
+
+// Creates a new file named `prefix` and six letters or digits, with `mode` (less the umask); its name in
+// *path. A name taken already is tried again with other letters.
+int createTemporary(const QByteArray &prefix, mode_t mode, QByteArray *path) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = prefix;
+        for (int i = 0; i < 6; ++i)
+            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        int fd;
+        do
+            fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) {
+            *path = candidate;
+            return fd;
+        }
+    }
+    return -1; // errno: EEXIST
 }
 
 // `number` is the system's error number where the system refused, or the one that says the same of a
@@ -242,7 +263,7 @@ int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QSt
         return 0;
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        // "." + name + "." + six letters or digits, as mkostemp fills them in.
+        // "." + name + "." + six letters or digits, as createTemporary fills them in.
         const QByteArray n(entry->d_name);
         if (n.size() < 9 || n[0] != '.' || n[n.size() - 7] != '.')
             continue;
@@ -300,8 +321,12 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     const QByteArray name = target.mid(slash + 1);
-    QByteArray temporary = folder + "/." + name.left(200) + ".XXXXXX";
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    // A new file without a given mode is created with 0666, which the system narrows by the umask (or the
+    // folder's default access list) as for any new file: the program never sets the process's umask.
+    const bool chooseMode = mode >= 0 || exists;
+    QByteArray temporary;
+    Descriptor fd(
+        createTemporary(folder + "/." + name.left(200) + '.', chooseMode ? 0600 : 0666, &temporary));
     if (!fd.valid())
         return failWithErrno(error);
 
@@ -311,15 +336,8 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
         // The owner is kept where the system allows it (a privileged user); the content matters more.
         const bool ownerKept = !exists || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
         Q_UNUSED(ownerKept);
-        mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : old.st_mode & 07777;
-        if (mode < 0 && !exists) {
-            // The umask can only be read by setting it: done only here, never for a given mode, so that a
-            // write on another thread with its own mode never sees it changed.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            permissions = 0666 & ~mask;
-        }
-        written = ::fchmod(fd.get(), permissions) == 0 && writeAll(fd.get(), bytes) &&
+        const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : old.st_mode & 07777;
+        written = (!chooseMode || ::fchmod(fd.get(), permissions) == 0) && writeAll(fd.get(), bytes) &&
                   ::fsync(fd.get()) == 0 && fd.close() &&
                   ::rename(temporary.constData(), target.constData()) == 0;
         reason = errno;
