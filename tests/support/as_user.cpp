@@ -3,15 +3,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
 
-std::string asUserNotRoot(const std::function<std::string()> &work) {
-    if (::geteuid() != 0)
-        return work();
+namespace {
+
+// Runs `work` in a forked child after `setUp` (which returns an empty text when it succeeded) and returns
+// what it returned, or what went wrong.
+std::string inChild(const std::function<std::string()> &setUp, const std::function<std::string()> &work) {
     int pipe[2];
     if (::pipe(pipe) != 0)
         return "no pipe to the child";
@@ -20,12 +24,8 @@ std::string asUserNotRoot(const std::function<std::string()> &work) {
         return "cannot fork";
     if (pid == 0) {
         ::close(pipe[0]);
-        constexpr uid_t kNobody = 65534;
-        std::string result;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-            ::geteuid() == 0)
-            result = std::string("cannot drop to an unprivileged user: ") + std::strerror(errno);
-        else
+        std::string result = setUp();
+        if (result.empty())
             result = work();
         const char *p = result.data();
         size_t left = result.size();
@@ -52,6 +52,56 @@ std::string asUserNotRoot(const std::function<std::string()> &work) {
     if (WIFSIGNALED(status))
         return result + "the child ended by signal " + std::to_string(WTERMSIG(status));
     return result;
+}
+
+bool writeText(const char *path, const std::string &text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    return ::close(fd) == 0 && written;
+}
+
+// A user namespace of its own, the caller being `inside` there.
+std::string enterUserNamespace(unsigned inside) {
+    const unsigned uid = ::geteuid(), gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0)
+        return kCannotSetUp + "unshare: " + std::strerror(errno);
+    if (!writeText("/proc/self/setgroups", "deny") ||
+        !writeText("/proc/self/uid_map", std::to_string(inside) + " " + std::to_string(uid) + " 1") ||
+        !writeText("/proc/self/gid_map", std::to_string(inside) + " " + std::to_string(gid) + " 1"))
+        return kCannotSetUp + "the user map: " + std::strerror(errno);
+    return {};
+}
+
+} // namespace
+
+std::string asUserNotRoot(const std::function<std::string()> &work) {
+    if (::geteuid() != 0)
+        return work();
+    return inChild(
+        [] {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+                ::geteuid() == 0)
+                return std::string("cannot drop to an unprivileged user: ") + std::strerror(errno);
+            return std::string();
+        },
+        work);
+}
+
+std::string withoutUserNamespaces(const std::function<std::string()> &work) {
+    return inChild(
+        [] {
+            // The outer namespace allows one namespace below it, which the inner one takes.
+            std::string failed = enterUserNamespace(0);
+            if (failed.empty() && !writeText("/proc/sys/user/max_user_namespaces", "1"))
+                failed = kCannotSetUp + "max_user_namespaces: " + std::strerror(errno);
+            if (failed.empty())
+                failed = enterUserNamespace(1000);
+            return failed;
+        },
+        work);
 }
 
 } // namespace testing_support

@@ -11,4 +11,11 @@ namespace testing_support {
 // a child that crashes comes back as a failure.
 std::string asUserNotRoot(const std::function<std::string()> &work);
 
+// What a text returned by withoutUserNamespaces starts with when the child could not be set up.
+inline const std::string kCannotSetUp = "cannot set up: ";
+
+// Runs `work` in a forked child where no further user namespace can be made (as on a system that refuses
+// them to unprivileged users), as a user other than 0 in its own namespace.
+std::string withoutUserNamespaces(const std::function<std::string()> &work);
+
 } // namespace testing_support
