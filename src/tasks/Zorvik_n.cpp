@@ -12,6 +12,7 @@
 #include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/task_clock.h"
+#include "ui/code_box.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
@@ -35,7 +36,9 @@ const ui::ControlSpec kControls[] = {
     {"Text_Un(0)",
      {480, 6150, 11050, 1500},
      " В това поле се въвежда от обучавания отговора на поставения въпрос/задача  ",
-     "Отговор"},
+     "Отговор",
+     "Програмата или отговорът на задачата. Tab вмъква отстъп, Shift+Tab го намалява; Ctrl+Tab и "
+     "Ctrl+Shift+Tab преминават към следващото и предишното поле"},
     {"Text_Un(1)",
      {3820, 1000, 7700, 1605},
      " Определения, дефиниции за използваната терминология  ",
@@ -79,7 +82,8 @@ Zorvik_n::Zorvik_n(Run &run)
     connect(m_tasks, &ui::ListBox::selected, this, [this] { List_Un_Click(1); });
 
     for (int i = 0; i < 6; ++i) {
-        auto *box = new ui::TextBox(area);
+        // The answer and the author's solution are programs.
+        auto *box = i == 0 || i == 3 ? new ui::CodeBox(area) : new ui::TextBox(area);
         box->setObjectName(QStringLiteral("Text_Un(%1)").arg(i));
         box->setReadOnly(true);
         if (i < 5) {
@@ -92,6 +96,7 @@ Zorvik_n::Zorvik_n(Run &run)
         }
         Text_Un[size_t(i)] = box;
     }
+    ui::showFencedCode(Text_Un[2]); // a condition's code blocks
 
     Picture_Un[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Un[0]->setObjectName(QStringLiteral("Picture_Un(0)"));

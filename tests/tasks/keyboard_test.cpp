@@ -4,6 +4,7 @@
 #include "appearance/Cwiat.h"
 #include "tasks/Zorvik_Gra.h"
 #include "tasks_fixture.h"
+#include "ui/code_box.h"
 #include "ui/colour.h"
 #include "ui/focus.h"
 
@@ -40,12 +41,17 @@ protected:
         QWidget *popup = QApplication::activePopupWidget();
         QTest::keyClick(popup ? popup : focused(), Qt::Key(key), modifiers);
     }
+    // Tab, or Ctrl+Tab where Tab indents (a box for a program being typed).
+    static void pressTab() {
+        const auto *code = qobject_cast<ui::CodeBox *>(focused());
+        press(Qt::Key_Tab, code && !code->isReadOnly() ? Qt::ControlModifier : Qt::NoModifier);
+    }
     // The names of the controls that Tab visits from the focused one until it comes back to it.
     static QStringList tabCycle() {
         const QString first = focusedName();
         QStringList visited{first};
         for (int i = 0; i < 20; ++i) {
-            press(Qt::Key_Tab);
+            pressTab();
             if (focusedName() == first)
                 return visited;
             visited << focusedName();
@@ -86,23 +92,23 @@ TEST_F(Keyboard, TabVisitsEveryControlOfTheSecondaryWindows) {
     EXPECT_EQ(tabCycle(), QStringList({"List_font", "Obsho_Pole"}));
 }
 
-TEST_F(Keyboard, TabLeavesTheAnswerBoxWithoutTypingIntoIt) {
+// In the answer box Tab indents, as in a code editor; Ctrl+Tab and Ctrl+Shift+Tab leave it.
+TEST_F(Keyboard, CtrlTabLeavesTheAnswerBoxWhereTabIndents) {
     Zorvik_n &n = openShown();
     for (int i = 0; i < 4; ++i)
-        press(Qt::Key_Tab);
+        pressTab();
     ASSERT_EQ(focused(), n.Text_Un[0]);
     QTest::keyClicks(focused(), QStringLiteral("i = 1"));
     press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), n.Text_Un[0]);
+    press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(focused(), n.Picture_Un[0]);
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1"));
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1   ")) << "Tab filled the line to its next stop";
     press(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(focused(), n.Text_Un[0]);
-    n.Text_Un[0]->moveCursor(QTextCursor::End);
-    press(Qt::Key_Return);
-    QTest::keyClicks(focused(), QStringLiteral("    s = s + i")); // indentation typed with spaces
-    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(focused(), n.Text_Un[3]);
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1\r\n    s = s + i"));
+    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1   "));
 }
 
 // A read-only box is read from the keyboard too: the arrows move in it, Shift selects.
@@ -133,7 +139,7 @@ TEST_F(Keyboard, TheFocusedControlIsFramedInBlackAndYellow) {
     EXPECT_NE(ringAt(n.Text_Un[2]).second, ui::FocusRing::kInner) << "the ring goes with the focus";
     EXPECT_EQ(ringAt(n.Text_Un[4]), std::make_pair(ui::FocusRing::kOuter, ui::FocusRing::kInner));
     for (int i = 0; i < 3; ++i)
-        press(Qt::Key_Tab);
+        pressTab();
     ASSERT_EQ(focused(), n.Picture_Un[0]);
     EXPECT_EQ(ringAt(n.Picture_Un[0]), std::make_pair(ui::FocusRing::kOuter, ui::FocusRing::kInner));
 }
