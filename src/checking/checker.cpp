@@ -18,12 +18,10 @@ const char *const kSourceName = "main.cpp";
 
 namespace {
 
+// Looked for at every check: a package installed while the program runs is found.
 QByteArray compilerPath() {
-    static const QByteArray path = [] {
-        const QString found = QStandardPaths::findExecutable(QStringLiteral("g++"));
-        return found.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(found).canonicalFilePath());
-    }();
-    return path;
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("g++"));
+    return found.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(found).canonicalFilePath());
 }
 
 bool writeAll(const QString &path, const QByteArray &bytes) {
@@ -163,16 +161,17 @@ CheckResult checkProgram(const QByteArray &source, const std::vector<TestCase> &
     }
 
     // Compiling.
+    const QByteArray compiler = compilerPath();
     BoxRun compile;
     compile.limits = options.compile;
     compile.workingFolder = "/box";
     compile.mounts.push_back({QFile::encodeName(box), "/box", true});
-    compile.command = {compilerPath(), kLanguageFlags[0],           kLanguageFlags[1],
-                       "-pipe",        "-fdiagnostics-color=never", "-fmax-errors=30"};
+    compile.command = {compiler, kLanguageFlags[0],           kLanguageFlags[1],
+                       "-pipe",  "-fdiagnostics-color=never", "-fmax-errors=30"};
     if (options.precompiledHeaders) {
         const QString cache =
             options.cacheFolder.isEmpty() ? HeaderCache::defaultFolder() : options.cacheFolder;
-        const QString headers = HeaderCache(cache, compilerPath()).folderFor(source, cancel);
+        const QString headers = HeaderCache(cache, compiler).folderFor(source, cancel);
         if (!headers.isEmpty()) {
             compile.mounts.push_back({QFile::encodeName(headers), "/pch", false});
             compile.command.insert(compile.command.end(), {"-include", "/pch/" + HeaderCache::kHeader});

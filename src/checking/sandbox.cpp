@@ -97,8 +97,8 @@ bool sandboxFailed(const BoxResult &result) {
 
 BoxResult runInBox(const BoxRun &run, const std::atomic<bool> *cancel) {
     BoxResult result;
-    static const QByteArray bwrap = executable("bwrap");
-    static const QByteArray prlimit = executable("prlimit");
+    const QByteArray bwrap = executable("bwrap");
+    const QByteArray prlimit = executable("prlimit");
     if (bwrap.isEmpty()) {
         result.failure = QStringLiteral("bwrap is not installed");
         return result;

@@ -11,6 +11,7 @@
 #include "tasks/Zorvik_Glos.h"
 #include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
+#include "tasks/answer_check.h"
 #include "tasks/task_clock.h"
 #include "ui/code_box.h"
 #include "ui/colour.h"
@@ -139,6 +140,10 @@ Zorvik_n::Zorvik_n(Run &run)
     mnu_ZapReshen[1]->setVisible(false);
     mnu_ZapReshen[2] = ui::addEntry(zap_resheshenie, QStringLiteral("Запис само решение"));
     mnu_ZapReshen[3] = ui::addEntry(zap_resheshenie, QStringLiteral("Решение на автора"));
+    checkEntry = ui::addEntry(menus(), QStringLiteral("Провери"));
+    checkEntry->setObjectName(QStringLiteral("Check"));
+    checkEntry->setShortcut(QKeySequence(Qt::Key_F5));
+    checkEntry->setShortcutContext(Qt::WindowShortcut);
     helpEntry = ui::addHelpEntry(menus());
     connect(helpEntry, &QAction::triggered, this, [this] { m_run.showHelp(this); });
     connect(mnu_IzhodN, &QAction::triggered, this, [this] { mnu_IzhodN_Click(); });
@@ -148,6 +153,8 @@ Zorvik_n::Zorvik_n(Run &run)
     for (int i = 1; i <= 3; ++i)
         connect(mnu_ZapReshen[size_t(i)], &QAction::triggered, this, [this, i] { mnu_ZapReshen_Click(i); });
     connect(Picture_Un[0], &ui::PictureBox::clicked, this, [this] { Picture_Un_Click(); });
+    answerCheck = new tasks::AnswerCheck(this, static_cast<ui::CodeBox *>(Text_Un[0]), checkEntry,
+                                         [this] { return selectedTask(); });
 
     setInnerSize(11880, 8190);
 }

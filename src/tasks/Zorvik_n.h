@@ -14,6 +14,9 @@ class Run;
 namespace startup {
 class RunState;
 }
+namespace tasks {
+class AnswerCheck;
+}
 
 class Zorvik_n : public ui::Window {
     Q_OBJECT
@@ -80,7 +83,9 @@ public:
 
     QAction *mnu_IzhodN, *mnu_Tip_Wid, *mnu_Pylen_Ekran, *mnu_All_zadachi;
     QMenu *zap_resheshenie;
-    QAction *helpEntry;                       // "Помощ", also F1
+    QAction *helpEntry;  // "Помощ", also F1
+    QAction *checkEntry; // "Провери", also F5: the answer compiled and tested
+    tasks::AnswerCheck *answerCheck;
     std::array<QAction *, 4> mnu_ZapReshen{}; // 1 condition + answer, 2 answer only, 3 author's solution
 
     int16_t Current_Task = 1; // task whose condition is shown

@@ -432,7 +432,6 @@ void CodeBox::goToLine(int line, int column) {
     setTextCursor(cursor);
     ensureCursorVisible();
     window()->activateWindow();
-    window()->raise();
     setFocus(Qt::OtherFocusReason);
 }
 

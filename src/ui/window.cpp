@@ -3,7 +3,9 @@
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QShortcut>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -56,6 +58,31 @@ QAction *addHelpEntry(QMenuBar *bar) {
     return entry;
 }
 
+namespace {
+
+// Qt shows no tooltip over a menu bar's entry: this shows the entry's own, where it has one (why it is
+// greyed, for one).
+class EntryTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *bar = static_cast<QMenuBar *>(watched);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QAction *entry = bar->actionAt(help->pos());
+        if (entry && !entry->menu() && entry->toolTip() != entry->iconText())
+            QToolTip::showText(help->globalPos(), entry->toolTip(), bar, bar->actionGeometry(entry));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+} // namespace
+
 Window::Window(const QString &objectName, const QString &caption, bool closable)
     // Without a close box. On X11, Qt asks the window manager for every function (close included) unless
     // the frame has at least one button, so the working windows keep their maximize box.
@@ -73,6 +100,7 @@ Window::Window(const QString &objectName, const QString &caption, bool closable)
     m_menus->setAccessibleName(QStringLiteral("Меню"));
     m_menus->setAccessibleDescription(
         QStringLiteral("Alt избира менюто, стрелките се движат по него, Enter избира, Escape го напуска"));
+    m_menus->installEventFilter(new EntryTips(m_menus));
     layout->setMenuBar(m_menus);
     m_client = new ClientArea(this);
     layout->addWidget(m_client, 1);

@@ -260,6 +260,8 @@ TEST_F(Keyboard, TheMenusOfTheTasksWindowAndTheColourDialogAnswerAltAndTheArrows
     press(Qt::Key_Left);
     EXPECT_EQ(n.menus()->activeAction(), n.helpEntry) << "from the first to the last";
     press(Qt::Key_Left);
+    EXPECT_EQ(n.menus()->activeAction(), n.checkEntry);
+    press(Qt::Key_Left);
     EXPECT_EQ(n.menus()->activeAction(), n.zap_resheshenie->menuAction());
     press(Qt::Key_Return);
     ASSERT_TRUE(n.zap_resheshenie->isVisible());

@@ -1,0 +1,172 @@
+// "Провери" in the tasks window: the answer compiled and tested while the window and its clock go on, the
+// results in Bulgarian, a compiler line leading to its line, and no check where none can or may run.
+#include "check_fixture.h"
+#include "help/help_text.h"
+#include "tasks/answer_check.h"
+#include "tasks_fixture.h"
+#include "ui/code_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace testing_support;
+
+namespace {
+
+const std::vector<checking::TestCase> kSumTests = {{"2 3\n", "5\n"}, {"-7 7\n", "0\n"}, {"10 20", "30"}};
+
+class Check : public TasksTest {
+protected:
+    Check() { config.task(1, 1, 30, 3000); } // time enough for every check
+    Zorvik_n &openWithTests(const std::vector<checking::TestCase> &tests = kSumTests) {
+        Zorvik_n &n = open();
+        n.show();
+        QApplication::setActiveWindow(&n);
+        n.answerCheck->options = checkOptions();
+        n.answerCheck->testsOf = [tests](int) { return tests; };
+        return n;
+    }
+    // Presses F5 in the window and waits for the results (a check runs on a thread of its own).
+    QString checkWithF5(const QString &answer) {
+        Zorvik_n &n = tasks();
+        n.Text_Un[0]->setText(answer);
+        QSignalSpy shown(n.answerCheck, &tasks::AnswerCheck::resultShown);
+        QApplication::setActiveWindow(&n); // back from the results window, as the student clicks
+        QTest::keyClick(n.Text_Un[0], Qt::Key_F5);
+        if (shown.isEmpty() && !shown.wait(60000)) // a check that runs nothing may end at once
+            return QStringLiteral("(no result: ") + n.checkEntry->toolTip() + QLatin1Char(')');
+        return results();
+    }
+    QString results() { return tasks().answerCheck->window()->browser()->toPlainText(); }
+};
+
+TEST_F(Check, ACorrectAnswerPassesEveryTest) {
+    openWithTests();
+    const QString text = checkWithF5(QString::fromUtf8(kSum));
+    EXPECT_TRUE(text.contains(QStringLiteral("Успешни тестове: 3 от 3."))) << text.toStdString();
+    ASSERT_EQ(tasks().answerCheck->records().size(), 1u);
+    const tasks::CheckRecord &r = tasks().answerCheck->records()[0];
+    EXPECT_EQ(r.task, 1);
+    EXPECT_TRUE(r.compiled);
+    EXPECT_EQ(r.passed, 3);
+    EXPECT_EQ(r.total, 3);
+}
+
+TEST_F(Check, AWrongAnswerShowsTheTestAndMarksTheFirstDifference) {
+    openWithTests();
+    QString wrong = QString::fromUtf8(kSum);
+    wrong.replace(QStringLiteral("a + b"), QStringLiteral("a - b"));
+    const QString text = checkWithF5(wrong);
+    EXPECT_TRUE(text.contains(QStringLiteral("Успешни тестове: 0 от 3."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Тест 1: ✗ грешен отговор")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Първа разлика на ред 1, позиция 1: очаква се „5“, а програмата извежда „-1“.")));
+    const QString html = tasks().answerCheck->window()->browser()->toHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("background-color:#ffd54f;\">-1</span>"))) << "marked";
+}
+
+// The compiler's line, clicked, puts the cursor on its line of the answer box.
+TEST_F(Check, ACompilerLineLeadsToItsLineInTheAnswer) {
+    Zorvik_n &n = openWithTests();
+    const QString text =
+        checkWithF5(QStringLiteral("#include <iostream>\r\nint main() {\r\n    int x = y;\r\n}\r\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Не се компилира."))) << text.toStdString();
+    tasks::CheckWindow *window = n.answerCheck->window();
+    window->show();
+    QApplication::processEvents();
+    QTextBrowser *browser = window->browser();
+    const QTextCursor link = browser->document()->find(QStringLiteral("main.cpp:3:"));
+    ASSERT_FALSE(link.isNull());
+    const QPoint at = browser->cursorRect(link).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(n.Text_Un[0]->textCursor().blockNumber(), 2);
+    EXPECT_EQ(n.focusWidget(), n.Text_Un[0]);
+}
+
+// A check of a program that never ends: meanwhile the clock ticks, the student types, and the entry waits.
+TEST_F(Check, TheWindowAndTheClockGoOnWhileAProgramRuns) {
+    Zorvik_n &n = openWithTests({{"", "1"}});
+    n.answerCheck->options.run.cpuSeconds = 1;
+    n.answerCheck->options.run.wallMilliseconds = 2000;
+    n.Text_Un[0]->setText(QStringLiteral("int main() { for (;;) {} }"));
+    QSignalSpy shown(n.answerCheck, &tasks::AnswerCheck::resultShown);
+    n.checkEntry->trigger();
+    ASSERT_TRUE(n.answerCheck->running());
+    EXPECT_FALSE(n.checkEntry->isEnabled()) << "one check at a time";
+    const QString before = n.Chasownik_Label[0]->text();
+    tick(10);
+    EXPECT_NE(n.Chasownik_Label[0]->text(), before) << "the clock went on";
+    n.Text_Un[0]->moveCursor(QTextCursor::End);
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral(" // x"));
+    EXPECT_TRUE(n.Text_Un[0]->text().endsWith(QStringLiteral("// x")));
+    ASSERT_TRUE(!shown.isEmpty() || shown.wait(60000));
+    EXPECT_TRUE(results().contains(QStringLiteral("надвишено време"))) << results().toStdString();
+    EXPECT_TRUE(n.checkEntry->isEnabled()) << n.checkEntry->toolTip().toStdString();
+}
+
+// Nothing to compile: said at once, and the window stays as it was.
+TEST_F(Check, AnEmptyOrHugeAnswerIsToldWithoutCompiling) {
+    openWithTests();
+    const struct {
+        QString answer;
+        QString said;
+    } cases[] = {{QStringLiteral("  \r\n "), QStringLiteral("полето за отговор е празно")},
+                 {QString(10 << 20, QLatin1Char('x')), QStringLiteral("твърде дълъг за проверка")}};
+    for (const auto &c : cases) {
+        const QString text = checkWithF5(c.answer);
+        EXPECT_TRUE(text.contains(c.said)) << text.left(200).toStdString();
+    }
+    EXPECT_TRUE(tasks().checkEntry->isEnabled());
+    EXPECT_TRUE(tasks().answerCheck->records().empty() || !tasks().answerCheck->records().back().compiled);
+}
+
+// A task whose time ran out is locked: its answer cannot be checked, and the entry says why.
+TEST_F(Check, ALockedTaskCannotBeChecked) {
+    Zorvik_n &n = openWithTests();
+    n.Task_Time_Out();
+    EXPECT_FALSE(n.checkEntry->isEnabled());
+    EXPECT_TRUE(n.checkEntry->toolTip().contains(QStringLiteral("изтече")));
+    n.answerCheck->start();
+    EXPECT_FALSE(n.answerCheck->running());
+}
+
+// Without g++ or bubblewrap the entry is greyed, its tooltip naming the package to install.
+TEST_F(Check, AMissingPackageGreysTheEntryAndIsNamed) {
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir onlyCompiler;
+    QFile::link(QStringLiteral("/usr/bin/g++"), onlyCompiler.filePath(QStringLiteral("g++")));
+    const struct {
+        QByteArray path;
+        const char *package;
+    } cases[] = {{"/nonexistent", "g++"}, {QFile::encodeName(onlyCompiler.path()), "bubblewrap"}};
+    for (const auto &c : cases) {
+        qputenv("PATH", c.path);
+        RunFixture fresh;
+        fresh.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+        fresh.start().zorvik().mnu_Wyprosi_Click();
+        Zorvik_n &n = fresh.run().zorvik_n();
+        EXPECT_FALSE(n.checkEntry->isEnabled()) << c.package;
+        EXPECT_TRUE(n.checkEntry->toolTip().contains(QString::fromLatin1(c.package)))
+            << n.checkEntry->toolTip().toStdString();
+    }
+    qputenv("PATH", path);
+}
+
+} // namespace
+
+namespace {
+
+// The help names the entry, its key and the answer box's keys.
+TEST(CheckHelp, NamesTheEntryItsKeyAndTheEditorsKeys) {
+    const QString help = help::helpHtml(QStringLiteral("."));
+    for (const char *words : {"„Провери“</b> (<b>F5</b>)", "<b>Ctrl+Tab</b>, <b>Ctrl+Shift+Tab</b>",
+                              "Tab прави отстъп", "<code>bubblewrap</code>"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
+}
+
+} // namespace
