@@ -489,9 +489,12 @@ void Zorvik_n::fitToText() {
         const double solutionBottom =
             qMax(solution.bottom(), top + ui::toTwips(Text_Un[3]->heightForLines(1)));
         solution = QRectF(solution.left(), top, solution.width(), solutionBottom - top);
-        if (solutionBottom + betweenBoxes > answer.top()) // down first, keeping its height, then shorter
+        // Down first, keeping its height (two lines at least, where the laid-out box is smaller), then
+        // shorter.
+        const double kept = qMax(answer.height(), ui::toTwips(Text_Un[0]->heightForLines(2)));
+        if (solutionBottom + betweenBoxes > answer.top())
             answer = QRectF(answer.left(), solutionBottom + betweenBoxes, answer.width(),
-                            qMin(answer.height(), bottom - solutionBottom - betweenBoxes));
+                            qMin(kept, bottom - solutionBottom - betweenBoxes));
     }
     const std::pair<QWidget *, QRectF> places[] = {
         {c, clock}, {Text_Un[4], hint}, {Text_Un[3], solution}, {Text_Un[0], answer}};

@@ -333,6 +333,13 @@ void CodeBox::keyPressEvent(QKeyEvent *event) {
     TextBox::keyPressEvent(event);
 }
 
+bool CodeBox::takes(int added) {
+    if (maximumLength() <= 0 || document()->characterCount() - 1 + added <= maximumLength())
+        return true;
+    emit tooLong();
+    return false;
+}
+
 void CodeBox::indentSelection(bool back) {
     QTextCursor cursor = textCursor();
     const QString text = document()->toRawText();
@@ -343,13 +350,16 @@ void CodeBox::indentSelection(bool back) {
     bool spansLines = false;
     for (int i = start; i < end; ++i)
         spansLines = spansLines || isBreak(text[i]);
-    cursor.beginEditBlock();
     if (!back && !spansLines) {
         // Blanks to the next tab stop from the cursor's column.
         int column = 0;
         for (int i = start - 1; i >= 0 && !isBreak(text[i]); --i)
             ++column;
-        cursor.insertText(QString(kIndent - column % kIndent, QLatin1Char(' ')));
+        const int blanks = kIndent - column % kIndent;
+        if (!takes(blanks - (end - start)))
+            return;
+        cursor.beginEditBlock();
+        cursor.insertText(QString(blanks, QLatin1Char(' ')));
         cursor.endEditBlock();
         setTextCursor(cursor);
         return;
@@ -363,6 +373,14 @@ void CodeBox::indentSelection(bool back) {
     for (int i = first; i < last; ++i)
         if (isBreak(text[i]))
             lineStarts << i + 1;
+    if (!back) {
+        int lines = 0;
+        for (const int at : lineStarts)
+            lines += lineStarts.size() == 1 || (at < text.size() && !isBreak(text[at]));
+        if (!takes(lines * kIndent))
+            return;
+    }
+    cursor.beginEditBlock();
     int selStart = start, selEnd = end;
     for (auto it = lineStarts.crbegin(); it != lineStarts.crend(); ++it) { // from the last: offsets hold
         const int at = *it;
@@ -408,6 +426,8 @@ void CodeBox::newLineKeepingIndentation() {
     int blanks = 0;
     while (blanks < line.size() && (line[blanks] == QLatin1Char(' ') || line[blanks] == QLatin1Char('\t')))
         ++blanks;
+    if (!takes(1 + blanks - (cursor.selectionEnd() - cursor.selectionStart())))
+        return;
     cursor.beginEditBlock();
     cursor.insertBlock();
     cursor.insertText(line.left(blanks));

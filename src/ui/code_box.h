@@ -53,7 +53,8 @@ void showFencedCode(TextBox *box);
 // of four characters. While it can be edited, it types as a code editor: Tab indents (every selected line,
 // when the selection spans lines) and Shift+Tab takes a level of indentation back, Enter starts the new line
 // at the previous one's indentation, and Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous
-// control. Read-only, Tab moves on as in every other box.
+// control. Read-only, Tab moves on as in every other box. Its maximum length holds for what these keys
+// bring as well.
 class CodeBox : public TextBox {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool takes(int added); // the box holds `added` characters more; otherwise tooLong says it does not
     void indentSelection(bool back);
     void newLineKeepingIndentation();
     void keepCodeFont();

@@ -1,6 +1,7 @@
 #include "appearance/Cwiat.h"
 #include "appearance_fixture.h"
 #include "tasks/Zorvik_Zad.h"
+#include "ui/code_box.h"
 #include "ui/colour.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ TEST_F(Apply, SavingPutsTheChosenAppearanceOnEveryTargetAndNowhereElse) {
         const ui::TextBox *field = n.Text_Un[size_t(i)];
         EXPECT_EQ(ui::backColour(field), kWhite) << i;
         EXPECT_EQ(ui::foreColour(field), kBlack) << i;
-        EXPECT_EQ(field->font().family(), family) << i;
+        // The answer and the solution are code: the size reaches them, their family stays monospace.
+        EXPECT_EQ(field->font().family(), i == 0 || i == 3 ? ui::codeFamilies().first() : family) << i;
         EXPECT_DOUBLE_EQ(field->font().pointSizeF(), 14) << i;
     }
 
@@ -173,7 +175,7 @@ TEST_F(Apply, SavingAppliesTheFontTheSampleShows) {
     settle();
     EXPECT_EQ(item(1), family);
     EXPECT_EQ(z.Text_U[1]->font().family(), family);
-    EXPECT_EQ(tasks().Text_Un[0]->font().family(), family);
+    EXPECT_EQ(tasks().Text_Un[1]->font().family(), family);
 }
 
 // The projector example: white fields with coloured text. The fields' scroll bars keep the platform's look

@@ -85,6 +85,24 @@ TEST_F(AnswerBox, TabAndShiftTabMoveEverySelectedLine) {
     EXPECT_EQ(box.text(), QStringLiteral("a\r\n\r\n  b\r\n\tc\r\nd"));
 }
 
+// The keys of the code editor bring no more than the box holds, and say so as a typed key does.
+TEST_F(AnswerBox, TabAndEnterStopAtTheAnswersLength) {
+    ui::CodeBox &box = answerBox();
+    const QString full(box.maximumLength() - 2, QLatin1Char('x'));
+    box.setText(QStringLiteral("  ") + full);
+    box.moveCursor(QTextCursor::End);
+    press(&box, Qt::Key_Tab);    // four blanks: two too many
+    press(&box, Qt::Key_Return); // a line break and two blanks
+    EXPECT_EQ(box.text(), QStringLiteral("  ") + full);
+    EXPECT_EQ(f.asker.shown.size(), 2u);
+    box.moveCursor(QTextCursor::Start);
+    press(&box, Qt::Key_Delete);
+    press(&box, Qt::Key_Delete);
+    press(&box, Qt::Key_Delete);
+    press(&box, Qt::Key_Return); // now it fits
+    EXPECT_EQ(box.text(), QStringLiteral("\r\n") + full.mid(1));
+}
+
 // A locked answer box moves on with Tab, as every read-only box does.
 TEST_F(AnswerBox, ALockedBoxTabsOnward) {
     ui::CodeBox &box = answerBox();
