@@ -118,6 +118,7 @@ BoxLimits CheckOptions::compileLimits() {
     l.memoryBytes = qint64(2) << 30; // the headers of the whole standard library, precompiled, take 300 MiB
     l.fileBytes = qint64(512) << 20;
     l.tmpBytes = qint64(64) << 20;
+    l.stopAtOutputLimit = false; // a long line of the answer is echoed in every message about it
     return l;
 }
 

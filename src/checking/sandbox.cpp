@@ -300,7 +300,7 @@ BoxResult runInBox(const BoxRun &run, const std::atomic<bool> *cancel) {
                 continue;
             const qint64 room = l.outputBytes - result.output.size() - result.errors.size();
             into.append(buffer, int(qMin<qint64>(got, qMax<qint64>(room, 0))));
-            if (got > room)
+            if (got > room && l.stopAtOutputLimit)
                 stop(BoxResult::End::OutputLimit);
         }
     }

@@ -27,7 +27,8 @@ struct BoxLimits {
     int wallMilliseconds = 5000;    // the whole run, from its start
     qint64 memoryBytes = 256 << 20; // address space of each process
     qint64 fileBytes = 16 << 20;    // the largest file a process may write
-    qint64 outputBytes = 64 << 10;  // standard output and error together; beyond it the run is stopped
+    qint64 outputBytes = 64 << 10;  // standard output and error together are kept up to this
+    bool stopAtOutputLimit = true;  // more output stops the run; otherwise it is read and passed over
     int processes = 16;             // processes and threads inside the sandbox at once
     qint64 tmpBytes = 16 << 20;     // the size of the private /tmp
 };

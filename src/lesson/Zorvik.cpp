@@ -4,6 +4,7 @@
 #include "content/Zorvik_Dis.h"
 #include "content/lookup.h"
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "startup/Run.h"
 #include "startup/access.h"
 #include "startup/config.h"
@@ -14,6 +15,7 @@
 #include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
+#include "tasks/answer_check.h"
 #include "ui/colour.h"
 #include "ui/files.h"
 #include "ui/numbers.h"
@@ -130,10 +132,12 @@ Zorvik::Zorvik(Run &run)
         m_run.folder(), m_run.lessonId(),
         [this] {
             const Zorvik_n *tasks = m_run.builtZorvik_n(); // none: nothing typed yet
+            const std::vector<records::CheckEntry> &checks = m_run.state().checks;
             return lesson::AnswerKeeper::Record{
                 records::answersRecordName(Config_Switch(31) == 1),
                 records::answersRecordText(tasks ? tasks->answersNow() : m_run.state().answers,
-                                           m_run.state().Uslowie_L[0].count())};
+                                           m_run.state().Uslowie_L[0].count()),
+                checks.empty() ? QByteArray() : records::checkRecordText(checks)};
         },
         this);
     Timer1->setEnabled(true);
@@ -256,6 +260,8 @@ void Zorvik::Prepare_Tasks_Window(Zorvik_n &tasks) {
         if (m_writeRefusal)
             tasks.zap_resheshenie->setEnabled(false);
         connect(tasks.Text_Un[0], &QPlainTextEdit::textChanged, answerKeeper, &lesson::AnswerKeeper::changed,
+                Qt::UniqueConnection);
+        connect(tasks.answerCheck, &::tasks::AnswerCheck::finished, answerKeeper, &lesson::AnswerKeeper::changed,
                 Qt::UniqueConnection);
         startup::Apply_Tasks_Access(m_run);
         const startup::RunState &state = m_run.state();
@@ -583,15 +589,21 @@ void Zorvik::Izhod_Click() {
 bool Zorvik::Write_Answers_Record() {
     if (Config_Switch(12) < 1)
         return true;
-    const QString name = records::answersRecordName(Config_Switch(31) == 1);
+    QString name = records::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
         records::answersRecordText(m_run.state().answers, m_run.state().Uslowie_L[0].count());
     std::optional<ui::FileError> error = m_run.whyNotWritable();
     if (!error) {
+        // The checks of the programs, when there were any, beside the answers.
         ui::FileError failed;
+        const std::vector<records::CheckEntry> &checks = m_run.state().checks;
         if (ui::replaceFile(m_run.folder(), name, text, &failed)) {
-            answerKeeper->discard();
-            return true;
+            if (checks.empty() || ui::replaceFile(m_run.folder(), records::checkRecordName(),
+                                                  records::checkRecordText(checks), &failed)) {
+                answerKeeper->discard();
+                return true;
+            }
+            name = records::checkRecordName();
         }
         error = failed;
     }

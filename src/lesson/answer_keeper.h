@@ -20,10 +20,12 @@ namespace lesson {
 class AnswerKeeper : public QObject {
     Q_OBJECT
 public:
-    // What "Изход" would write now: the record's name and bytes.
+    // What "Изход" would write now: the record's name and bytes, and the record of the checks (empty when
+    // nothing was checked).
     struct Record {
         QString name;
         QByteArray bytes;
+        QByteArray checks;
     };
     // Keeps the record that `toKeep` gives, at each tick, as the kept answers of the lesson `lessonId` in
     // the working folder.

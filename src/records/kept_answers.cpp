@@ -1,6 +1,7 @@
 #include "records/kept_answers.h"
 
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "ui/printable.h"
 
 #include <QList>
@@ -25,13 +26,16 @@ QString keptAnswersName(const QString &lessonId) {
 }
 
 QByteArray keptAnswersText(const KeptAnswers &kept) {
+    const QByteArray checks =
+        kept.checks.isEmpty() ? QByteArray()
+                              : "\nchecks: " + QByteArray::number(kept.checks.size()) + "\n\n" + kept.checks;
     return kMagic + "\nlesson: " + kept.lessonId.toUtf8() + "\nrecord: " + kept.recordName.toUtf8() +
-           "\nbytes: " + QByteArray::number(kept.record.size()) + "\n\n" + kept.record + kEnd;
+           "\nbytes: " + QByteArray::number(kept.record.size()) + "\n\n" + kept.record + checks + kEnd;
 }
 
 qint64 maxKeptAnswersBytes(int tasks) {
     constexpr qint64 kHeading = 4096; // the magic line, a lesson identifier, a record name and a length
-    return kHeading + maxRecordBytes(tasks);
+    return kHeading + maxRecordBytes(tasks) + kHeading + kMaxCheckRecordBytes;
 }
 
 std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QString &lessonId, QString *why) {
@@ -77,9 +81,24 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
     const QString name = QString::fromUtf8(*record);
     if (name != answersRecordName(true) && name != answersRecordName(false))
         return refuse(QStringLiteral("файлът назовава непознат файл за отговорите"));
-    if (size > bytes.size() - at || bytes.mid(at + qsizetype(size)) != kEnd)
+    if (size > bytes.size() - at)
         return refuse(QStringLiteral("файлът е непълен"));
-    return KeptAnswers{id, name, bytes.mid(at, qsizetype(size))};
+    KeptAnswers kept{id, name, bytes.mid(at, qsizetype(size)), {}};
+    QByteArray rest = bytes.mid(at + qsizetype(size));
+    const QByteArray checksKey = "\nchecks: ";
+    if (rest.startsWith(checksKey)) {
+        const qsizetype end = rest.indexOf("\n\n", checksKey.size());
+        bool number = false;
+        const qlonglong length =
+            end < 0 ? -1 : rest.mid(checksKey.size(), end - checksKey.size()).toLongLong(&number);
+        if (!number || length < 0 || length > rest.size() - end - 2)
+            return refuse(QStringLiteral("файлът е непълен"));
+        kept.checks = rest.mid(end + 2, qsizetype(length));
+        rest = rest.mid(end + 2 + qsizetype(length));
+    }
+    if (rest != kEnd)
+        return refuse(QStringLiteral("файлът е непълен"));
+    return kept;
 }
 
 } // namespace records

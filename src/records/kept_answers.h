@@ -12,7 +12,13 @@
 //     (an empty line, the record's 57 bytes, a line end)
 //     end
 //
-// The heading is UTF-8, the record Windows-1251 as it will be written.
+// The heading is UTF-8, the record Windows-1251 as it will be written. When answers were checked, the
+// record of the checks (records/check_record.h) follows the record, before the end mark:
+//
+//     (the record's bytes)
+//     checks: 95
+//     (an empty line, the check record's 95 bytes, a line end)
+//     end
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -27,6 +33,7 @@ struct KeptAnswers {
     QString lessonId;   // the lesson they belong to
     QString recordName; // one of the record's two names
     QByteArray record;  // the record's bytes
+    QByteArray checks;  // the check record's bytes; empty when nothing was checked
 };
 
 QByteArray keptAnswersText(const KeptAnswers &kept);

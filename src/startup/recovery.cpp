@@ -1,6 +1,7 @@
 #include "startup/recovery.h"
 
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "records/kept_answers.h"
 #include "records/task_file.h"
 #include "startup/Run.h"
@@ -17,7 +18,7 @@ void Recover_Kept_Answers(Run &run) {
     const QString name = records::keptAnswersName(id);
     ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
         return file == name || file == records::answersRecordName(true) ||
-               file == records::answersRecordName(false) || records::isTaskFileName(file, id);
+               file == records::checkRecordName() || file == records::answersRecordName(false) || records::isTaskFileName(file, id);
     });
     ui::FileError error;
     // Larger than this lesson's answers can be: refused by its size, never read.
@@ -51,9 +52,21 @@ void Recover_Kept_Answers(Run &run) {
              ui::kCritical);
         return;
     }
+    if (!kept->checks.isEmpty() &&
+        !ui::replaceFile(run.folder(), records::checkRecordName(), kept->checks, &error)) {
+        tell(QStringLiteral("Проверките на програмите от предишния урок (във файла %1) не могат да бъдат "
+                            "записани във файла %2 (%3).\r\nТе остават във файла %1.")
+                 .arg(name, records::checkRecordName(), ui::inBulgarian(error)),
+             ui::kCritical);
+        return;
+    }
     ui::removeOwnFile(run.folder(), name);
-    tell(QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1.")
-             .arg(kept->recordName),
+    tell(kept->checks.isEmpty()
+             ? QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1.")
+                   .arg(kept->recordName)
+             : QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1, "
+                              "проверките на програмите - във файла %2.")
+                   .arg(kept->recordName, records::checkRecordName()),
          0);
 }
 

@@ -5,6 +5,7 @@
 // configuration writes here and builds no window. A window reads them when it is built and, for its
 // hidden lists, works on them in place.
 #include "content/lesson_data.h"
+#include "records/check_record.h"
 #include "ui/items.h"
 
 #include <QString>
@@ -46,6 +47,9 @@ public:
     // it gives "Допълнително" (empty: the caption as built).
     ui::ItemList offeredTasks;
     QString allTasksCaption;
+
+    // Every check of an answer ("Провери") in the order made, for the teacher.
+    std::vector<records::CheckEntry> checks;
 
     // An answer is kept for every task the lesson has now: a lesson of more tasks than the compiled-in list
     // holds makes the list longer. (Done at the tasks window's load, before the configuration removes

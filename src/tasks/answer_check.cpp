@@ -209,7 +209,7 @@ void AnswerCheck::start() {
     QString answer = m_answer->text();
     answer.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_tests = testsOf(task);
-    const QDateTime time = QDateTime::currentDateTime();
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()); // to the second
     m_cancel = false;
     m_thread = std::thread([this, task, time, source = answer.toUtf8(), tests = m_tests, options = options] {
         const CheckResult result = checking::checkProgram(source, tests, options, &m_cancel);
@@ -235,17 +235,16 @@ void AnswerCheck::start() {
 void AnswerCheck::done(int task, const QDateTime &time, const CheckResult &result) {
     if (m_thread.joinable())
         m_thread.join();
-    CheckRecord record;
+    records::CheckEntry record;
     record.task = task;
     record.time = time;
     record.compiled = result.stage == CheckResult::Stage::Tested;
     record.passed = result.passed();
     record.total = int(result.tests.size());
+    // A check that ran nothing (nothing typed, no sandbox, cancelled) is none for the teacher.
     const bool counts = result.stage != CheckResult::Stage::Unavailable &&
                         result.stage != CheckResult::Stage::Cancelled &&
                         result.stage != CheckResult::Stage::Empty;
-    if (counts)
-        m_records.push_back(record);
     window()->browser()->setHtml(resultHtml(task, time, result, options.run, m_tests));
     updateEntry();
     if (counts)

@@ -1,8 +1,9 @@
 #pragma once
 // "Провери" of the tasks window: the answer on screen compiled and run on its task's tests in the sandbox,
 // on a thread of its own (the window and its clock go on), the results shown in a window of their own, and
-// every check kept for the teacher.
+// every check that ran reported for the teacher.
 #include "checking/checker.h"
+#include "records/check_record.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -78,10 +79,9 @@ public:
     // tooltip names the package), while a check runs, and for a locked answer.
     void updateEntry();
     CheckWindow *window();
-    const std::vector<CheckRecord> &records() const { return m_records; }
 
 signals:
-    void finished(const tasks::CheckRecord &record); // a check that counts for the teacher
+    void finished(const records::CheckEntry &check); // a check that counts for the teacher
     void resultShown();                              // every check's end, in the window
 
 protected:
@@ -99,7 +99,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
     QPointer<CheckWindow> m_window;
-    std::vector<CheckRecord> m_records;
 };
 
 } // namespace tasks

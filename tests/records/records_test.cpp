@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "record_bytes.h"
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "records/config_file.h"
 #include "records/kept_answers.h"
 #include "records/task_file.h"
@@ -96,6 +97,46 @@ TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
         EXPECT_FALSE(records::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
         EXPECT_TRUE(why.contains(QString::fromUtf8(r.why))) << r.name << ": " << why.toStdString();
     }
+}
+
+// The checks of a run follow the record in the kept answers, and come back whole; a file without them (an
+// earlier version's, or a run without a check) is read as before.
+TEST(KeptAnswersFile, KeepsTheChecksAfterTheRecord) {
+    const QByteArray checks = "checks\r\nend\r\n"; // bytes that look like the file's own lines
+    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n", checks};
+    const QByteArray whole = records::keptAnswersText(kept);
+    EXPECT_EQ(whole, keptFile("abc\r\n").replace("\nend\n", "\nchecks: 13\n\nchecks\r\nend\r\n\nend\n"));
+    QString why;
+    const std::optional<records::KeptAnswers> read =
+        records::parseKeptAnswers(whole, QStringLiteral("TARVO"), &why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->record, QByteArray("abc\r\n"));
+    EXPECT_EQ(read->checks, checks);
+    for (qsizetype cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(records::parseKeptAnswers(whole.left(cut), QStringLiteral("TARVO"), &why)) << cut;
+    EXPECT_FALSE(records::parseKeptAnswers(QByteArray(whole).replace("checks: 13", "checks: 14"),
+                                           QStringLiteral("TARVO"), &why));
+    EXPECT_TRUE(records::parseKeptAnswers(keptFile("abc"), QStringLiteral("TARVO"), &why)->checks.isEmpty());
+}
+
+// The checks for the teacher, in Windows-1251 with CR LF, read back as written; lines that are no check
+// (a heading, an edit by hand) are passed over.
+TEST(CheckRecord, WrittenAsTheTeacherReadsItAndReadBack) {
+    const QDateTime at(QDate(2026, 12, 13), QTime(13, 22, 48));
+    const std::vector<records::CheckEntry> checks = {
+        {1, at, true, 3, 5}, {2, at.addSecs(133), false, 0, 0}, {12, at.addSecs(300), true, 0, 0}};
+    const QByteArray text = records::checkRecordText(checks);
+    EXPECT_EQ(text, checkRecordHeading() + checkLine(1, "2026-12-13 13:22:48", passedOf(3, 5)) +
+                        checkLine(2, "2026-12-13 13:25:01", notCompiled()) +
+                        checkLine(12, "2026-12-13 13:27:48", passedOf(0, 0)));
+    EXPECT_EQ(records::readCheckRecord(text), checks);
+    EXPECT_EQ(records::readCheckRecord("garbage\n" + QByteArray(text).replace("\r\n", "\n") + "\xC7\xE0 x\n"),
+              checks);
+    const std::map<int, records::TaskChecks> byTask =
+        records::checksByTask({{1, at, false, 0, 0}, {2, at, true, 1, 1}, {1, at.addSecs(9), true, 4, 5}});
+    EXPECT_EQ(byTask.at(1).count, 2);
+    EXPECT_EQ(records::checkOutcome(byTask.at(1).last), QStringLiteral("4 от 5"));
+    EXPECT_EQ(byTask.at(2).count, 1);
 }
 
 // Two digits; a lesson of more than 99 tasks names tasks 100.. with all their digits, so that task 112 does

@@ -24,3 +24,28 @@ inline QByteArray keptFile(const QByteArray &record, const QByteArray &lesson = 
 }
 
 } // namespace testing_support
+
+namespace testing_support {
+
+// The check record's lines: "Проверки на програмите (задача, време, успешни тестове):" CR LF, then for each
+// check "Задача", two blanks, the task, a tab, the time, a tab and the outcome, CR LF.
+inline QByteArray checkRecordHeading() {
+    return QByteArrayLiteral(
+        "\xCF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 \xED\xE0 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xE8\xF2\xE5 "
+        "(\xE7\xE0\xE4\xE0\xF7\xE0, \xE2\xF0\xE5\xEC\xE5, \xF3\xF1\xEF\xE5\xF8\xED\xE8 "
+        "\xF2\xE5\xF1\xF2\xEE\xE2\xE5):\r\n");
+}
+inline QByteArray checkLine(int task, const QByteArray &time, const QByteArray &outcome) {
+    return QByteArrayLiteral("\xC7\xE0\xE4\xE0\xF7\xE0  ") + QByteArray::number(task) + '\t' + time + '\t' +
+           outcome + "\r\n";
+}
+// "3 от 5"
+inline QByteArray passedOf(int passed, int total) {
+    return QByteArray::number(passed) + " \xEE\xF2 " + QByteArray::number(total);
+}
+// "не се компилира"
+inline QByteArray notCompiled() {
+    return QByteArrayLiteral("\xED\xE5 \xF1\xE5 \xEA\xEE\xEC\xEF\xE8\xEB\xE8\xF0\xE0");
+}
+
+} // namespace testing_support

@@ -2,11 +2,15 @@
 // results in Bulgarian, a compiler line leading to its line, and no check where none can or may run.
 #include "check_fixture.h"
 #include "help/help_text.h"
+#include "lesson/answer_keeper.h"
+#include "record_bytes.h"
+#include "records/kept_answers.h"
 #include "tasks/answer_check.h"
 #include "tasks_fixture.h"
 #include "ui/code_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -43,14 +47,18 @@ protected:
         return results();
     }
     QString results() { return tasks().answerCheck->window()->browser()->toPlainText(); }
+    QByteArray file(const QString &name) {
+        QFile file(f.path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
 };
 
 TEST_F(Check, ACorrectAnswerPassesEveryTest) {
     openWithTests();
     const QString text = checkWithF5(QString::fromUtf8(kSum));
     EXPECT_TRUE(text.contains(QStringLiteral("Успешни тестове: 3 от 3."))) << text.toStdString();
-    ASSERT_EQ(tasks().answerCheck->records().size(), 1u);
-    const tasks::CheckRecord &r = tasks().answerCheck->records()[0];
+    ASSERT_EQ(f.run().state().checks.size(), 1u);
+    const records::CheckEntry &r = f.run().state().checks[0];
     EXPECT_EQ(r.task, 1);
     EXPECT_TRUE(r.compiled);
     EXPECT_EQ(r.passed, 3);
@@ -109,20 +117,76 @@ TEST_F(Check, TheWindowAndTheClockGoOnWhileAProgramRuns) {
     EXPECT_TRUE(n.checkEntry->isEnabled()) << n.checkEntry->toolTip().toStdString();
 }
 
-// Nothing to compile: said at once, and the window stays as it was.
-TEST_F(Check, AnEmptyOrHugeAnswerIsToldWithoutCompiling) {
-    openWithTests();
-    const struct {
-        QString answer;
-        QString said;
-    } cases[] = {{QStringLiteral("  \r\n "), QStringLiteral("полето за отговор е празно")},
-                 {QString(10 << 20, QLatin1Char('x')), QStringLiteral("твърде дълъг за проверка")}};
-    for (const auto &c : cases) {
-        const QString text = checkWithF5(c.answer);
-        EXPECT_TRUE(text.contains(c.said)) << text.left(200).toStdString();
-    }
-    EXPECT_TRUE(tasks().checkEntry->isEnabled());
-    EXPECT_TRUE(tasks().answerCheck->records().empty() || !tasks().answerCheck->records().back().compiled);
+// Bad input from the student: nothing typed is said at once and counts as no check; 10 MB pasted is cut to
+// what the box holds and does not compile; NUL bytes are passed over by the compiler, which says so.
+TEST_F(Check, BadInputGetsAClearVerdictAndTheWindowStaysUsable) {
+    Zorvik_n &n = openWithTests();
+    EXPECT_TRUE(
+        checkWithF5(QStringLiteral("  \r\n ")).contains(QStringLiteral("полето за отговор е празно")));
+    EXPECT_TRUE(f.run().state().checks.empty());
+
+    n.Text_Un[0]->setText(QString());
+    n.Text_Un[0]->setFocus();
+    QApplication::clipboard()->setText(QString(10 << 20, QLatin1Char('x')));
+    QTest::keyClick(n.Text_Un[0], Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = n.Text_Un[0]->text();
+    EXPECT_EQ(pasted.size(), n.Text_Un[0]->maximumLength());
+    const QString said = checkWithF5(pasted);
+    EXPECT_TRUE(said.contains(QStringLiteral("Не се компилира."))) << said.left(300).toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("main.cpp:1:1: error:"))) << said.left(300).toStdString();
+    const QString nul = checkWithF5(QStringLiteral("int main() { \u0000\u0000 return 0; }"));
+    EXPECT_TRUE(nul.contains(QStringLiteral("Успешни тестове: 0 от 3."))) << nul.toStdString();
+    EXPECT_TRUE(nul.contains(QStringLiteral("null character"))) << "the compiler's warning";
+    ASSERT_EQ(f.run().state().checks.size(), 2u);
+    EXPECT_FALSE(f.run().state().checks[0].compiled);
+    EXPECT_TRUE(f.run().state().checks[1].compiled);
+    EXPECT_TRUE(n.checkEntry->isEnabled());
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("still typing"));
+    EXPECT_TRUE(n.Text_Un[0]->text().contains(QStringLiteral("still typing")));
+}
+
+// Every check that ran is kept on disk with the answers (a killed run loses none) and, at "Изход", written
+// beside the answers record, whose bytes are those of a run without checks.
+TEST_F(Check, ChecksAreKeptAndWrittenBesideTheRecord) {
+    config.switchValue(12, 1);
+    Zorvik_n &n = openWithTests();
+    checkWithF5(QString::fromUtf8(kSum));
+    checkWithF5(QStringLiteral("int main( {"));
+    const std::vector<records::CheckEntry> &checks = f.run().state().checks;
+    ASSERT_EQ(checks.size(), 2u);
+    const auto at = [&](int i) { return checks[size_t(i)].time.toString("yyyy-MM-dd HH:mm:ss").toLatin1(); };
+    const QByteArray checkBytes =
+        checkRecordHeading() + checkLine(1, at(0), passedOf(3, 3)) + checkLine(1, at(1), notCompiled());
+    const QByteArray record = recordHeading() + recordTaskLine(1) + "int main( {\r\n";
+    lesson::AnswerKeeper &keeper = *f.run().zorvik().answerKeeper;
+    keeper.clock->tick();
+    keeper.finishWriting();
+    EXPECT_EQ(file(records::keptAnswersName(QStringLiteral("TARVO"))),
+              keptFile(record).replace("\nend\n", "\nchecks: " + QByteArray::number(checkBytes.size()) +
+                                                      "\n\n" + checkBytes + "\nend\n"));
+
+    n.mnu_IzhodN_Click();
+    f.asker.answers = {true};
+    f.run().zorvik().Izhod->trigger();
+    EXPECT_EQ(file(QStringLiteral("otgovori@zorvik.urok")), record);
+    EXPECT_EQ(file(QStringLiteral("proverki@zorvik.urok")), checkBytes);
+    EXPECT_FALSE(QFile::exists(f.path(records::keptAnswersName(QStringLiteral("TARVO")))));
+}
+
+// A run killed after its checks: the next start writes the record and the checks beside it.
+TEST_F(Check, TheNextStartWritesTheChecksOfAKilledRun) {
+    const QByteArray record = recordHeading() + recordTaskLine(1) + "int x;\r\n";
+    const QByteArray checkBytes = checkRecordHeading() + checkLine(1, "2026-12-13 09:00:01", passedOf(2, 4));
+    f.writeFile(records::keptAnswersName(QStringLiteral("TARVO")),
+                keptFile(record).replace("\nend\n", "\nchecks: " + QByteArray::number(checkBytes.size()) +
+                                                        "\n\n" + checkBytes + "\nend\n"));
+    open();
+    EXPECT_EQ(file(QStringLiteral("otgovori@zorvik.urok")), record);
+    EXPECT_EQ(file(QStringLiteral("proverki@zorvik.urok")), checkBytes);
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_TRUE(f.asker.shown[0].text.endsWith(
+        QStringLiteral("проверките на програмите - във файла proverki@zorvik.urok.")))
+        << f.asker.shown[0].text.toStdString();
 }
 
 // A task whose time ran out is locked: its answer cannot be checked, and the entry says why.
@@ -163,7 +227,7 @@ namespace {
 
 // The help names the entry, its key and the answer box's keys.
 TEST(CheckHelp, NamesTheEntryItsKeyAndTheEditorsKeys) {
-    const QString help = help::helpHtml(QStringLiteral("."));
+    const QString help = help::helpHtml(startup::ConfigPlace{}, QStringLiteral("TARVO"));
     for (const char *words : {"„Провери“</b> (<b>F5</b>)", "<b>Ctrl+Tab</b>, <b>Ctrl+Shift+Tab</b>",
                               "Tab прави отстъп", "<code>bubblewrap</code>"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;

@@ -165,6 +165,38 @@ TEST_F(Gather, APrintablePageForHtml) {
     EXPECT_TRUE(page.indexOf(QStringLiteral("<h2>s01")) < page.indexOf(QStringLiteral("<h2>s02")));
 }
 
+// Where a seat folder holds the checks of its programs, each task's row gives the tests passed at its last
+// check and the number of checks; a task checked but cleared since gets a row of its own. Seats without
+// checks leave the two cells empty; the page says the same under each task.
+TEST_F(Gather, TheChecksOfTheProgramsPerSeatAndTask) {
+    seat(QStringLiteral("s01"), recordHeading() + recordTaskLine(1) + "15\r\n" + recordTaskLine(3) + "x\r\n");
+    seat(QStringLiteral("s01"),
+         testing_support::checkRecordHeading() +
+             testing_support::checkLine(3, "2024-03-05 10:30:00", testing_support::notCompiled()) +
+             testing_support::checkLine(1, "2024-03-05 10:31:00", testing_support::passedOf(1, 4)) +
+             testing_support::checkLine(3, "2024-03-05 10:35:10", testing_support::passedOf(5, 5)) +
+             testing_support::checkLine(2, "2024-03-05 10:36:00", testing_support::notCompiled()),
+         QStringLiteral("proverki@zorvik.urok"));
+    seat(QStringLiteral("s02"), recordHeading() + recordTaskLine(1) + "16\r\n");
+    Outcome o = gather(
+        {QStringLiteral("s01"), QStringLiteral("s02"), QStringLiteral("-o"), QStringLiteral("klas.csv")});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(
+        QString::fromUtf8(output(QStringLiteral("klas.csv"))),
+        QString::fromUtf8(QByteArray("\xEF\xBB\xBF") +
+                          u8"Работно място,Време на записа,Задача,Отговор,Успешни тестове при последната "
+                          u8"проверка,Брой проверки\r\n"
+                          u8"s01,2024-03-05 10:42,1,15,1 от 4,1\r\n"
+                          u8"s01,2024-03-05 10:42,3,x,5 от 5,2\r\n"
+                          u8"s01,2024-03-05 10:42,2,,не се компилира,1\r\n"
+                          u8"s02,2024-03-05 10:42,1,16,,\r\n"));
+    o = gather({QStringLiteral("s01"), QStringLiteral("-o"), QStringLiteral("klas.html")});
+    EXPECT_TRUE(
+        QString::fromUtf8(output(QStringLiteral("klas.html")))
+            .contains(QStringLiteral("<h3>Задача 3</h3>\n<p>Последна проверка: 5 от 5 (проверки: 2)</p>\n"
+                                     "<pre>x</pre>")));
+}
+
 TEST_F(Gather, ExitStatus) {
     seat(QStringLiteral("s01"), recordHeading());
     const struct {

@@ -1,10 +1,13 @@
 // zorvik-setup gather FOLDER... -o FILE: reads the answers record that the lesson left in each seat folder
 // (either of its two names) and writes the whole class as one table: a CSV file (UTF-8, one row per seat
-// and task) or, for a FILE ending in .html, a page to print with one section per seat.
+// and task) or, for a FILE ending in .html, a page to print with one section per seat. Where a seat folder
+// also holds the record of the checks of programs, the table gives per task the tests passed at the last
+// check and the number of checks.
 #include "gather.h"
 
 #include "content/lesson_data.h"
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "ui/cp1251.h"
 #include "ui/files.h"
 
@@ -15,6 +18,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 #include <vector>
 
@@ -36,7 +41,31 @@ struct Seat {
     QString time;       // the record's time of writing
     QString problem;    // why the record is missing or unreadable; empty when it was read
     std::vector<records::RecordedAnswer> answers;
+    std::map<int, records::TaskChecks> checks; // of the programs, by task
 };
+
+// The answers with their tasks' checks: each answer, and after them a task checked whose answer the record
+// does not hold (cleared after its check), with an empty answer.
+struct Row {
+    QString task, answer;
+    const records::TaskChecks *checks = nullptr;
+};
+std::vector<Row> rowsOf(const Seat &seat) {
+    std::vector<Row> rows;
+    std::set<int> shown;
+    for (const records::RecordedAnswer &a : seat.answers) {
+        bool number = false;
+        const int task = a.task.toInt(&number);
+        const auto c = number ? seat.checks.find(task) : seat.checks.end();
+        rows.push_back({a.task, a.text, c == seat.checks.end() ? nullptr : &c->second});
+        if (c != seat.checks.end())
+            shown.insert(task);
+    }
+    for (const auto &[task, checks] : seat.checks)
+        if (!shown.count(task))
+            rows.push_back({QString::number(task), QString(), &checks});
+    return rows;
+}
 
 void print(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
@@ -80,13 +109,13 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
         path.chop(1);
     const QString shown = decode(path);
     const auto folderProblem = [&](int number) {
-        return std::vector<Seat>{{shown, {}, {}, ui::reason(number, ui::Doing::OpeningFolder), {}}};
+        return std::vector<Seat>{{shown, {}, {}, ui::reason(number, ui::Doing::OpeningFolder), {}, {}}};
     };
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
         return folderProblem(errno);
     if (!S_ISDIR(st.st_mode))
-        return {{shown, {}, {}, QStringLiteral("това не е папка"), {}}};
+        return {{shown, {}, {}, QStringLiteral("това не е папка"), {}, {}}};
     std::vector<Seat> seats;
     for (const bool scrambled : {false, true}) {
         const QString name = records::answersRecordName(scrambled);
@@ -97,7 +126,7 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
             // The folder itself cannot be searched (no permission, a broken network share): said once.
             return folderProblem(errno);
         }
-        Seat seat{shown, name, {}, {}, {}};
+        Seat seat{shown, name, {}, {}, {}, {}};
         if (S_ISREG(st.st_mode))
             seat.time =
                 QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -112,7 +141,20 @@ std::vector<Seat> readSeat(const QByteArray &folder) {
         seats.push_back(std::move(seat));
     }
     if (seats.empty())
-        seats.push_back({shown, {}, {}, QStringLiteral("няма файл с отговори"), {}});
+        seats.push_back({shown, {}, {}, QStringLiteral("няма файл с отговори"), {}, {}});
+    // The checks of the programs, with the folder's first record.
+    const QByteArray checks = path + '/' + QFile::encodeName(records::checkRecordName());
+    ui::FileError error;
+    if (seats.front().problem.isEmpty() && ::lstat(checks.constData(), &st) == 0) {
+        if (const std::optional<QByteArray> bytes =
+                ui::readRegularFileAt(checks, records::kMaxCheckRecordBytes, &error))
+            seats.front().checks = records::checksByTask(records::readCheckRecord(*bytes));
+        else
+            print(stderr, QStringLiteral("zorvik-setup gather: %1: файлът %2 не е прочетен: %3\n")
+                              .arg(shown, records::checkRecordName(),
+                                   error.number == EFBIG ? QStringLiteral("твърде голям е")
+                                                         : ui::reason(error, ui::Doing::Reading)));
+    }
     return seats;
 }
 
@@ -149,18 +191,34 @@ QString csvRow(const QStringList &fields) {
 }
 
 // UTF-8 with a byte order mark, by which spreadsheets know the Cyrillic; rows end in CR LF.
+// With two more columns when a seat folder holds checks: the last check's tests passed, the checks made.
 QByteArray csv(const std::vector<Seat> &seats) {
-    QString out = QChar(0xFEFF) + csvRow({QStringLiteral("Работно място"), QStringLiteral("Време на записа"),
-                                          QStringLiteral("Задача"), QStringLiteral("Отговор")});
+    const bool checked =
+        std::any_of(seats.begin(), seats.end(), [](const Seat &s) { return !s.checks.empty(); });
+    const auto row = [checked](QStringList fields, const records::TaskChecks *c) {
+        if (checked)
+            fields << (c ? records::checkOutcome(c->last) : QString())
+                   << (c ? QString::number(c->count) : QString());
+        return csvRow(fields);
+    };
+    QStringList heading = {QStringLiteral("Работно място"), QStringLiteral("Време на записа"),
+                           QStringLiteral("Задача"), QStringLiteral("Отговор")};
+    if (checked)
+        heading << QStringLiteral("Успешни тестове при последната проверка")
+                << QStringLiteral("Брой проверки");
+    QString out = QChar(0xFEFF) + csvRow(heading);
     for (const Seat &seat : seats) {
         if (!seat.problem.isEmpty()) {
-            out += csvRow({seat.folder, seat.time, QString(), QStringLiteral("(%1)").arg(seat.problem)});
+            out +=
+                row({seat.folder, seat.time, QString(), QStringLiteral("(%1)").arg(seat.problem)}, nullptr);
             continue;
         }
-        if (seat.answers.empty())
-            out += csvRow({seat.folder, seat.time, QString(), QStringLiteral("(няма въведени отговори)")});
-        for (const records::RecordedAnswer &a : seat.answers)
-            out += csvRow({seat.folder, seat.time, a.task, a.text});
+        const std::vector<Row> rows = rowsOf(seat);
+        if (rows.empty())
+            out +=
+                row({seat.folder, seat.time, QString(), QStringLiteral("(няма въведени отговори)")}, nullptr);
+        for (const Row &r : rows)
+            out += row({seat.folder, seat.time, r.task, r.answer}, r.checks);
     }
     return out.toUtf8();
 }
@@ -182,12 +240,16 @@ QByteArray html(const std::vector<Seat> &seats) {
             out += QStringLiteral("<p>Записани на %1 (%2)</p>\n").arg(e(seat.time), e(seat.recordName));
         if (!seat.problem.isEmpty())
             out += QStringLiteral("<p class=\"problem\">%1</p>\n").arg(e(seat.problem));
-        else if (seat.answers.empty())
+        else if (seat.answers.empty() && seat.checks.empty())
             out += QStringLiteral("<p>Няма въведени отговори.</p>\n");
-        for (const records::RecordedAnswer &a : seat.answers) {
-            out += a.task.isEmpty() ? QStringLiteral("<h3>Без номер на задача</h3>\n")
-                                    : QStringLiteral("<h3>Задача %1</h3>\n").arg(e(a.task));
-            out += QStringLiteral("<pre>%1</pre>\n").arg(e(a.text));
+        for (const Row &r : rowsOf(seat)) {
+            out += r.task.isEmpty() ? QStringLiteral("<h3>Без номер на задача</h3>\n")
+                                    : QStringLiteral("<h3>Задача %1</h3>\n").arg(e(r.task));
+            if (r.checks)
+                out += QStringLiteral("<p>Последна проверка: %1 (проверки: %2)</p>\n")
+                           .arg(e(records::checkOutcome(r.checks->last)))
+                           .arg(r.checks->count);
+            out += QStringLiteral("<pre>%1</pre>\n").arg(e(r.answer));
         }
         out += QStringLiteral("</section>\n");
     }
