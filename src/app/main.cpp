@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/font_warm_up.h"
 #include "app/identity.h"
+#include "app/refusal.h"
 #include "startup/Run.h"
 #include "startup/menu_folder.h"
 #include "startup/messages.h"
@@ -24,6 +25,7 @@ namespace {
 // messages are held back; the fatal one becomes a sentence of our own and exit status 1.
 QtMessageHandler g_qtHandler = nullptr;
 QStringList g_held;
+int g_refusal = 0; // while a refused start opens its window: the refusal's exit status
 
 // The display settings in force, such as "DISPLAY=:1".
 QString displaySettings() {
@@ -41,6 +43,8 @@ void print(const QString &text) {
 
 void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        if (g_refusal != 0) // the refusal is said on standard error already; it stays what ends the program
+            std::_Exit(g_refusal);
         print(QStringLiteral("zorvik: прозорецът на урока не може да се отвори на екрана (%1); на машина без "
                              "екран стартирайте програмата така: xvfb-run zorvik\n")
                   .arg(displaySettings()));
@@ -60,6 +64,27 @@ void print(FILE *stream, const QByteArray &bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// A start refused before any window: said on standard error, and in a window where a person can see one (a
+// start from the desktop menu has no terminal). The exit status is the refusal's whatever the window does.
+int refuse(int status, const QByteArray &said, const ui::Message &window, char *argv[]) {
+    print(stderr, said);
+    std::fflush(stderr);
+    if (!app::windowCanBeSeen())
+        return status;
+    g_refusal = status;
+    g_qtHandler = qInstallMessageHandler(whileStarting);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    qInstallMessageHandler(g_qtHandler);
+    for (const QString &held : g_held)
+        print(held + QLatin1Char('\n'));
+    g_held.clear();
+    app::setDesktopIdentity(QString());
+    ui::loadBulgarianTranslations(app);
+    ui::MessageBoxAsker().ask(window);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -77,18 +102,16 @@ int main(int argc, char *argv[]) {
         print(stdout, app::versionText().toUtf8());
         return 0;
     case app::CommandLine::Action::Refuse:
-        print(stderr, QStringLiteral("zorvik: %1\nВижте zorvik --help.\n").arg(line.error).toUtf8());
-        return 2;
+        return refuse(2, QStringLiteral("zorvik: %1\nВижте zorvik --help.\n").arg(line.error).toUtf8(),
+                      app::commandLineRefusal(line.error), argv);
     case app::CommandLine::Action::Play:
         break;
     }
     app::FontWarmUp fonts; // the font configuration is read while the lesson loads
     QByteArray report;
     const std::shared_ptr<const content::LessonData> lesson = app::lessonToPlay(line, &report);
-    if (!lesson) {
-        print(stderr, report);
-        return 2;
-    }
+    if (!lesson)
+        return refuse(2, report, app::lessonRefusal(line.lessonFolder, report), argv);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -1,5 +1,6 @@
 // The player's command line: the parser, and the program answering it before any window.
 #include "app/command_line.h"
+#include "app/refusal.h"
 #include "lesson_writer.h"
 
 #include <QFile>
@@ -88,6 +89,29 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     EXPECT_EQ(wrong.out, QByteArray());
 }
 
+// A refused start opens a window only where a person can see it: not without a display, not on a platform
+// that shows nothing (the tests' own).
+TEST(CommandLine, ARefusalWindowOpensOnlyWhereItCanBeSeen) {
+    const struct {
+        const char *platform, *display, *wayland;
+        bool seen;
+    } cases[] = {
+        {"", "", "", false},          {"", ":0", "", true},
+        {"", "", "wayland-0", true},  {"offscreen", ":0", "", false},
+        {"minimal", ":0", "", false}, {"xcb", "", "", true},
+    };
+    const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    for (const auto &c : cases) {
+        qputenv("QT_QPA_PLATFORM", c.platform);
+        qputenv("DISPLAY", c.display);
+        qputenv("WAYLAND_DISPLAY", c.wayland);
+        EXPECT_EQ(app::windowCanBeSeen(), c.seen) << c.platform << " " << c.display << " " << c.wayland;
+    }
+    qputenv("QT_QPA_PLATFORM", saved[0]);
+    qputenv("DISPLAY", saved[1]);
+    qputenv("WAYLAND_DISPLAY", saved[2]);
+}
+
 // zorvik --lesson refuses a folder that zorvik-setup check refuses, with the same lines, before it looks
 // for a display; check accepts the mended folder with its one-line summary.
 TEST(CommandLine, TheLessonFolderIsRefusedWithTheReasonsCheckGives) {
@@ -118,6 +142,12 @@ TEST(CommandLine, TheLessonFolderIsRefusedWithTheReasonsCheckGives) {
     const Outcome played = runProgram("zorvik", {QStringLiteral("--lesson"), folder});
     EXPECT_EQ(played.exitCode, 2);
     EXPECT_EQ(played.err, expected);
+    // The same lines in the window that a start with a display shows (one from the menu has no terminal).
+    const ui::Message window = app::lessonRefusal(f, played.err);
+    EXPECT_EQ(window.text,
+              QStringLiteral("Урокът в %1 не може да бъде отворен:\r\n").arg(folder) +
+                  QString::fromUtf8(expected.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    EXPECT_EQ(window.style, ui::kCritical) << "a critical icon, one OK button";
 
     QFile::rename(folder + QStringLiteral("/texts/Glos/2.txt"),
                   folder + QStringLiteral("/texts/Glos/02.txt"));

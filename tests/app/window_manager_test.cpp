@@ -121,4 +121,38 @@ TEST(WindowManager, TheWindowsCarryTheirMenuEntrysClassAndIcon) {
     }
 }
 
+// A start refused before any window (a wrong command line, a lesson folder with faults) is said on standard
+// error and, since a start from the desktop menu has no terminal, in a window too; "OK" ends the program with
+// the refusal's status.
+TEST(WindowManager, ARefusedStartIsToldInAWindowToo) {
+    if (const QString tool = missingTool({"xvfb-run", "openbox", "xdotool"}); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is missing (make test installs it)";
+    const struct {
+        const char *args;
+        const char *said; // on standard error
+    } cases[] = {
+        {"--lessons x", "непозната опция „--lessons“"},
+        {"--lesson nowhere", "nowhere"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const DisplayRun run = runOnDisplay(
+            QStringLiteral(
+                "trap : USR1\n"
+                "openbox --startup \"kill -USR1 $$\" >/dev/null 2>&1 & wm=$!\n"
+                "wait $wm\n"
+                "\"$0\" %1 2>said.txt & z=$!\n"
+                "timeout 30 xdotool search --sync --onlyvisible --name '^Електронен урок$' >/dev/null"
+                " || { kill $z $wm; exit 9; }\n"
+                "xdotool key --delay 100 Return\n"
+                "wait $z; status=$?\n"
+                "kill $wm\n"
+                "cat said.txt\n"
+                "exit $status\n")
+                .arg(QLatin1String(c.args)));
+        EXPECT_EQ(run.status, 2) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.said))) << run.out.toStdString();
+    }
+}
+
 } // namespace
