@@ -5,9 +5,11 @@
 #include "records/check_record.h"
 #include "records/config_file.h"
 #include "records/kept_answers.h"
+#include "records/run_facts.h"
 #include "records/task_file.h"
 #include "ui/cp1251.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -179,6 +181,110 @@ TEST(ConfigText, RecordsReadLittleEndian) {
     QByteArray back(config::kRecordSize, '\0');
     config::writeRecord(r, back.data());
     EXPECT_EQ(back, file.mid(100, 100));
+}
+
+// The companion's bytes, as a program reading them sees them: UTF-8, every answer as typed (a line that
+// looks like the record's task line included), a task never opened without the fields of an opened one.
+TEST(RunFacts, TheCompanionIsVersionedJson) {
+    records::RunFacts f;
+    f.login = QStringLiteral("ivan");
+    f.name = QStringLiteral("Иван Петров");
+    f.computer = QStringLiteral("pc12");
+    f.lessonId = QStringLiteral("TARVO");
+    f.lessonVersion = QStringLiteral("0.96");
+    f.lessonDate = QStringLiteral("20091028");
+    f.recordName = QStringLiteral("otgovori@zorvik.urok");
+    const QTimeZone sofia(2 * 3600);
+    f.started = QDateTime(QDate(2024, 3, 5), QTime(10, 42), sofia);
+    records::TaskFacts one{1, QStringLiteral("01"), QStringLiteral("Какво ще изведе"), true};
+    one.answer = QStringLiteral("x = 3\nЗадача  9\n\"да\"");
+    one.firstShown = QDateTime(QDate(2024, 3, 5), QTime(10, 50, 12), sofia);
+    one.seconds = 312.44;
+    one.hint = true;
+    one.saved = 2;
+    one.checks = {2, true, 3, 4};
+    f.tasks = {one, {2, QStringLiteral("02"), QStringLiteral("Цикъл"), false}};
+    const QByteArray text = records::runFactsText(f);
+    EXPECT_EQ(text, QByteArray(u8R"({
+    "ended": null,
+    "format": "zorvik-run",
+    "last_kept": null,
+    "lesson": {
+        "date": "20091028",
+        "id": "TARVO",
+        "version": "0.96"
+    },
+    "record": "otgovori@zorvik.urok",
+    "recovered": false,
+    "started": "2024-03-05T10:42:00+02:00",
+    "student": {
+        "computer": "pc12",
+        "login": "ivan",
+        "name": "Иван Петров"
+    },
+    "tasks": [
+        {
+            "answer": "x = 3\nЗадача  9\n\"да\"",
+            "checks": {
+                "compiled": true,
+                "count": 2,
+                "passed": 3,
+                "total": 4
+            },
+            "condition": "Какво ще изведе",
+            "first_shown": "2024-03-05T10:50:12+02:00",
+            "hint": true,
+            "label": "01",
+            "opened": true,
+            "saved": 2,
+            "seconds": 312.4,
+            "solution_seen": false,
+            "task": 1,
+            "timed_out": false
+        },
+        {
+            "condition": "Цикъл",
+            "label": "02",
+            "opened": false,
+            "task": 2
+        }
+    ],
+    "version": 1
+}
+)"));
+    QString why;
+    const std::optional<records::RunFacts> back = records::parseRunFacts(text, &why);
+    ASSERT_TRUE(back.has_value()) << why.toStdString();
+    EXPECT_TRUE(*back == f);
+
+    // Any character an answer can hold comes back as it was; the largest companion a lesson can write is
+    // within the size its readers accept.
+    records::RunFacts largest = f;
+    largest.tasks = {
+        {1, QString(records::kConditionShown, QChar(1)), QString(records::kConditionShown, QChar(2)), true}};
+    largest.tasks[0].answer = QString(records::kMaxAnswerLength, QChar(3));
+    const QByteArray big = records::runFactsText(largest);
+    EXPECT_LE(big.size(), records::maxRunFactsBytes(1));
+    EXPECT_EQ(records::parseRunFacts(big, &why)->tasks[0].answer, largest.tasks[0].answer);
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } refused[] = {
+        {"not JSON", "Има въведен текст", "не е JSON"},
+        {"another JSON file", R"({"name": "x"})", "не е файл за урока"},
+        {"a later version", R"({"format": "zorvik-run", "version": 2})", "версия 2"},
+        {"no version", R"({"format": "zorvik-run"})", "версията"},
+        {"tasks out of order",
+         R"({"format": "zorvik-run", "version": 1, "tasks": [{"task": 2}, {"task": 1}]})", "не е по ред"},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(records::parseRunFacts(r.bytes, &why)) << r.name;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(r.why))) << r.name << ": " << why.toStdString();
+    }
+    // A field of a later program is passed over.
+    EXPECT_TRUE(records::parseRunFacts(R"({"format": "zorvik-run", "version": 1, "mood": "good"})", &why));
 }
 
 } // namespace
