@@ -65,6 +65,8 @@ RunState::RunState(const content::LessonData &lesson)
     content::copyElements(glos_All, lesson.lists(QStringLiteral("glos_All")));
     content::copyElements(Glos, lesson.texts(QStringLiteral("Glos")), 29);
     content::copyElements(Wremena, lesson.lists(QStringLiteral("Wremena")));
+    records::fillStudent(facts);
+    facts.started = QDateTime::currentDateTime();
 }
 
 void RunState::keepAnAnswerForEveryTask() {

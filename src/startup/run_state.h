@@ -6,6 +6,7 @@
 // hidden lists, works on them in place.
 #include "content/lesson_data.h"
 #include "records/check_record.h"
+#include "records/run_facts.h"
 #include "ui/items.h"
 
 #include <QString>
@@ -42,6 +43,11 @@ public:
     // Per-task and per-entry values: 0 hint time bases, 1 time limit bases, 2 viewing times of plan entries,
     // 4 task levels, 6 task types (3 and 5 are the overview window's own lists).
     std::array<ui::ItemList, 7> Wremena;
+
+    // What the run did with each task (when it was shown and for how long, the hint, the time-out, the
+    // author's solution, "Запис", the checks of a program), and who ran it when: the answers record's
+    // companion, with the answers above. Its tasks grow as they are first noted.
+    records::RunFacts facts;
 
     // The task labels the task list offers at its start, as the configuration chose them; and the caption
     // it gives "Допълнително" (empty: the caption as built).

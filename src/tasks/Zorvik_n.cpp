@@ -21,9 +21,11 @@
 #include "ui/twips.h"
 #include "ui/zoom.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -259,6 +261,14 @@ void Zorvik_n::Show_Task() {
     }
     Current_Task = int16_t(a);
     state.setItem(2, QString::number(a));
+    stopTiming();
+    records::TaskFacts &facts = factsOf(a);
+    if (!facts.opened) {
+        facts.opened = true;
+        facts.firstShown = QDateTime::currentDateTime();
+        emit factsChanged();
+    }
+    startTiming();
     for (int i = 2; i <= 4; ++i)
         Text_Un[size_t(i)]->setText(QString());
     Text_Un[3]->setNote(QString());
@@ -376,6 +386,8 @@ void Zorvik_n::Show_Hint() {
     const QString hint = lines.item(Config_Switch(31) > 0 ? 1 : 0);
     Text_Un[4]->setText(QStringLiteral("Имате достъп до допълнително упътване за въпроса\r\n\r\n") +
                         Fn_Decrypt(hint));
+    if (!std::exchange(factsOf(selectedTask()).hint, true))
+        emit factsChanged();
     fitToText(); // read whole
 }
 
@@ -394,6 +406,8 @@ void Zorvik_n::Show_Solution() {
     for (int i = ui::toInt16(ui::Val(m_run.zorvik_Zad().Redowe_L[2].item(n))); i <= lines.count() - 1; ++i)
         solution += QStringLiteral("\r\n") + Fn_Decrypt(lines.item(i));
     Text_Un[3]->setText(solution);
+    if (!solution.isEmpty() && !std::exchange(factsOf(n).solutionSeen, true))
+        emit factsChanged();
     // An empty box would look like the time still running: it says that the lesson has no solution here (a
     // note, so the box stays empty for the clock and for "Решение на автора").
     Text_Un[3]->setNote(solution.isEmpty() ? kNoSolution : QString());
@@ -408,6 +422,8 @@ void Zorvik_n::Task_Time_Out() {
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     glos.Wremena[1]->setItem(n, QStringLiteral("0"));
     glos.Wremena[0]->setItem(n, QStringLiteral("0"));
+    factsOf(n).timedOut = true;
+    emit factsChanged();
     Show_Solution(); // the author's solution, or the refusal where switch 6 withholds it
 }
 
@@ -509,6 +525,70 @@ void Zorvik_n::showEvent(QShowEvent *event) {
     ui::Window::showEvent(event);
     if (m_fitWaiting)
         fitToText();
+    startTiming();
+}
+
+void Zorvik_n::hideEvent(QHideEvent *event) {
+    stopTiming();
+    ui::Window::hideEvent(event);
+}
+
+// ---- The run's facts -----------------------------------------------------------------------------------
+
+records::TaskFacts &Zorvik_n::factsOf(int task) {
+    std::vector<records::TaskFacts> &tasks = m_state.facts.tasks;
+    while (int(tasks.size()) < qMax(task, 1))
+        tasks.push_back({int(tasks.size()) + 1});
+    return tasks[size_t(qMax(task, 1) - 1)];
+}
+
+void Zorvik_n::startTiming() {
+    if (m_timedTask != 0 || !isVisible() || selectedTask() < 1)
+        return;
+    m_timedTask = selectedTask();
+    m_timedSince = ui::Clock::now();
+}
+
+void Zorvik_n::stopTiming() {
+    if (m_timedTask == 0)
+        return;
+    factsOf(m_timedTask).seconds += double(ui::Clock::now() - m_timedSince) / 1000;
+    m_timedTask = 0;
+}
+
+records::RunFacts Zorvik_n::runFactsNow() {
+    const Zorvik_Zad &zad = m_run.zorvik_Zad();
+    const ui::ItemList &labels = zad.Uslowie_L[0];
+    const int tasks = labels.count() - 1;
+    if (tasks > 0)
+        factsOf(tasks);
+    // The first line of each condition, as the window shows it, made once: the rows do not change.
+    while (int(m_conditionLines.size()) < tasks) {
+        const int t = int(m_conditionLines.size()) + 1;
+        const content::TaskRows rows = content::taskRows(zad.Redowe_L[1], zad.Redowe_L[2], t);
+        const ui::ItemList &lines = zad.rowsOf(t);
+        QString first;
+        for (int i = rows.conditionFirst; i < rows.solutionFirst && first.trimmed().isEmpty(); ++i)
+            first = Fn_Decrypt(lines.item(i));
+        m_conditionLines.push_back(first.trimmed().left(records::kConditionShown));
+    }
+    records::RunFacts facts = m_state.facts;
+    facts.tasks.resize(size_t(qMax(tasks, 0)));
+    // The time of the task on screen up to now, without ending its count.
+    if (m_timedTask >= 1 && m_timedTask <= tasks)
+        facts.tasks[size_t(m_timedTask - 1)].seconds += double(ui::Clock::now() - m_timedSince) / 1000;
+    const ui::ItemList answers = answersNow();
+    for (records::TaskFacts &t : facts.tasks) {
+        t.label = labels.item(t.task).left(records::kConditionShown);
+        t.condition = m_conditionLines[size_t(t.task - 1)];
+        if (t.opened)
+            t.answer = QString(answers.item(t.task)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    }
+    facts.lessonId = m_run.lessonId();
+    facts.lessonVersion = QString::number(ui::Val(m_state.version.item(3)) / 100); // 96: "0.96"
+    facts.lessonDate = m_state.version.item(10).trimmed();
+    facts.recordName = records::answersRecordName(Config_Switch(31) == 1);
+    return facts;
 }
 
 ui::ItemList Zorvik_n::answersNow() const {
@@ -555,8 +635,11 @@ void Zorvik_n::Save_Task(int mode) {
                                             ui::kYesNo | ui::kDefaultSecond)))
         return;
     ui::FileError error;
-    if (ui::replaceFile(m_run.folder(), Task_File, text, &error))
+    if (ui::replaceFile(m_run.folder(), Task_File, text, &error)) {
+        factsOf(selectedTask()).saved = mode;
+        emit factsChanged();
         return;
+    }
     // The window stays as it is; an earlier file of that name is left whole.
     m_run.asker().ask(
         startup::message(QStringLiteral("Задачата не е записана: файлът %1 не може да бъде записан "

@@ -1,6 +1,7 @@
 #pragma once
 // The tasks and dictionary window: the glossary terms with their definitions, the tasks with their
 // conditions, hints and the author's solutions, the answer typed for each task and the task clock.
+#include "records/run_facts.h"
 #include "ui/clock.h"
 #include "ui/controls.h"
 #include "ui/items.h"
@@ -56,6 +57,10 @@ public:
     // their texts' size and of the layout.
     void fitToText();
 
+    // The run's facts as they stand now, for the answers record's companion: every task of the lesson with
+    // its label, the first line of its condition and, once opened, its answer as on screen.
+    records::RunFacts runFactsNow();
+
     // The answers as going back to the lesson now would keep them: the answer box's text under the task
     // selected (read for the answers record; the working list itself is not changed).
     ui::ItemList answersNow() const;
@@ -96,10 +101,23 @@ public:
     double Hint_Time = 0;     // the hint threshold of the task shown
     QString Task_File;        // name of the file of the task being saved
 
+signals:
+    void factsChanged(); // a task's facts changed (shown, hint, time-out, solution, saved)
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    records::TaskFacts &factsOf(int task); // grown to it
+    // The time a task is on screen is counted while the window shows it: from its showing (or the
+    // window's) to the next task (or the window's hiding).
+    void startTiming();
+    void stopTiming();
+    int m_timedTask = 0;                   // the task whose time is counted now; 0 none
+    int64_t m_timedSince = 0;              // the clocks' time source then
+    std::vector<QString> m_conditionLines; // each task's first line of its condition, made once
+
     int selectedTask() const { return m_tasks->selectedPosition() + 1; } // 0 when none
     bool hintsOn() const; // switch 5 of the lesson side, read as the clock reads it
     void setClockCaption(const QString &caption);
