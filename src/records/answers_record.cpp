@@ -41,6 +41,35 @@ QString answersRecordName(bool scrambled) {
     return scrambled ? QStringLiteral("kod.otgovori@zorvik.urok") : QStringLiteral("otgovori@zorvik.urok");
 }
 
+QString answersRecordName(bool scrambled, int number) {
+    const QString first = answersRecordName(scrambled);
+    if (number <= 1)
+        return first;
+    const qsizetype at = first.indexOf(QLatin1Char('@'));
+    return first.left(at) + QLatin1Char('.') + QString::number(number) + first.mid(at);
+}
+
+int answersRecordNumber(const QString &name, bool *scrambled) {
+    for (const bool s : {false, true}) {
+        const QString first = answersRecordName(s);
+        const qsizetype at = first.indexOf(QLatin1Char('@'));
+        const QString stem = first.left(at), domain = first.mid(at);
+        if (scrambled)
+            *scrambled = s;
+        if (name == first)
+            return 1;
+        if (!name.startsWith(stem + QLatin1Char('.')) || !name.endsWith(domain))
+            continue;
+        const QString digits = name.mid(stem.size() + 1, name.size() - stem.size() - 1 - domain.size());
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        // Written as the program writes it: no sign, no leading zero, no blank.
+        if (ok && n >= 2 && n <= kMaxRecordNumber && digits == QString::number(n))
+            return n;
+    }
+    return 0;
+}
+
 qint64 maxRecordBytes(int tasks) {
     const qint64 heading = ui::toCp1251(kHeading).size() + 2;
     const qint64 perTask =

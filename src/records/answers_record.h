@@ -13,6 +13,15 @@ namespace records {
 // (switch 31 on), the second otherwise.
 QString answersRecordName(bool scrambled);
 
+// The records of later runs in a folder that holds one already take names of their own, numbered from 2
+// ("otgovori.2@zorvik.urok", "kod.otgovori.2@zorvik.urok"), so that no record is ever replaced; number 1 is
+// the first name. Numbers go up to kMaxRecordNumber.
+constexpr int kMaxRecordNumber = 9999;
+QString answersRecordName(bool scrambled, int number);
+// The number of a record's name (1 for either first name), 0 when the name is no record's; *scrambled
+// tells which of the two it is.
+int answersRecordNumber(const QString &name, bool *scrambled = nullptr);
+
 // The longest answer the answer box takes, in characters (a line break counts one): as much as one cell of a
 // spreadsheet holds, so that every answer reaches the teacher's table whole.
 constexpr int kMaxAnswerLength = 32767;

@@ -63,18 +63,29 @@ TEST(AnswersRecord, KeepsTextBeforeTheFirstTaskAndReadsAnyLineEnd) {
 }
 
 TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
-    const QByteArray whole = keptFile("abc\r\n");
-    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n"};
+    const QByteArray whole = keptFile2("abc\r\n", "{\"x\": 1}");
+    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n", "{\"x\": 1}"};
     EXPECT_EQ(records::keptAnswersText(kept), whole);
     QString why;
-    const std::optional<records::KeptAnswers> read =
+    std::optional<records::KeptAnswers> read =
         records::parseKeptAnswers(whole, QStringLiteral("TARVO"), &why);
     ASSERT_TRUE(read.has_value()) << why.toStdString();
     EXPECT_EQ(read->recordName, kRecord);
     EXPECT_EQ(read->record, QByteArray("abc\r\n"));
-
+    EXPECT_EQ(read->runFacts, QByteArray("{\"x\": 1}"));
     for (qsizetype cut = 0; cut < whole.size(); ++cut)
         EXPECT_FALSE(records::parseKeptAnswers(whole.left(cut), QStringLiteral("TARVO"), &why)) << cut;
+    EXPECT_FALSE(records::parseKeptAnswers(QByteArray(whole).replace("run-bytes: 8", "run-bytes: 7"),
+                                           QStringLiteral("TARVO"), &why));
+    // A file kept before the companion was: its record all the same.
+    read = records::parseKeptAnswers(keptFile("abc\r\n"), QStringLiteral("TARVO"), &why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->record, QByteArray("abc\r\n"));
+    EXPECT_EQ(read->runFacts, QByteArray());
+
+    for (qsizetype cut = 0; cut < keptFile("abc\r\n").size(); ++cut)
+        EXPECT_FALSE(records::parseKeptAnswers(keptFile("abc\r\n").left(cut), QStringLiteral("TARVO"), &why))
+            << cut;
     const struct {
         const char *name;
         QByteArray bytes;
@@ -84,6 +95,8 @@ TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
         {"a name that is not the record's", keptFile("abc", "TARVO", "../TARVO.UFG"), "непознат"},
         {"a length beyond any file", QByteArray(whole).replace("bytes: 5", "bytes: 99999999999999999999"),
          "повредено"},
+        {"a companion's length beyond the file",
+         QByteArray(whole).replace("run-bytes: 8", "run-bytes: 9223372036854775807"), "непълен"},
         {"a negative length", QByteArray(whole).replace("bytes: 5", "bytes: -1"), "повредено"},
         {"more after the end", whole + "x", "непълен"},
         {"something else", "Има въведен текст", "не са запазени"},
@@ -105,7 +118,7 @@ TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
 // earlier version's, or a run without a check) is read as before.
 TEST(KeptAnswersFile, KeepsTheChecksAfterTheRecord) {
     const QByteArray checks = "checks\r\nend\r\n"; // bytes that look like the file's own lines
-    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n", checks};
+    const records::KeptAnswers kept{QStringLiteral("TARVO"), kRecord, "abc\r\n", {}, checks};
     const QByteArray whole = records::keptAnswersText(kept);
     EXPECT_EQ(whole, keptFile("abc\r\n").replace("\nend\n", "\nchecks: 13\n\nchecks\r\nend\r\n\nend\n"));
     QString why;
@@ -139,6 +152,40 @@ TEST(CheckRecord, WrittenAsTheTeacherReadsItAndReadBack) {
     EXPECT_EQ(byTask.at(1).count, 2);
     EXPECT_EQ(records::checkOutcome(byTask.at(1).last), QStringLiteral("4 от 5"));
     EXPECT_EQ(byTask.at(2).count, 1);
+}
+
+// A folder's first record keeps its name; later ones are numbered from 2, and only names written so are
+// taken for records (or kept answers) of the program.
+TEST(AnswersRecord, LaterRecordsAreNumbered) {
+    EXPECT_EQ(records::answersRecordName(false, 1), QStringLiteral("otgovori@zorvik.urok"));
+    EXPECT_EQ(records::answersRecordName(false, 2), QStringLiteral("otgovori.2@zorvik.urok"));
+    EXPECT_EQ(records::answersRecordName(true, 17), QStringLiteral("kod.otgovori.17@zorvik.urok"));
+    const struct {
+        const char *name;
+        int number;
+        bool scrambled;
+    } cases[] = {{"otgovori@zorvik.urok", 1, false},        {"kod.otgovori@zorvik.urok", 1, true},
+                 {"otgovori.2@zorvik.urok", 2, false},      {"kod.otgovori.9999@zorvik.urok", 9999, true},
+                 {"otgovori.1@zorvik.urok", 0, false},      {"otgovori.02@zorvik.urok", 0, false},
+                 {"otgovori.+3@zorvik.urok", 0, false},     {"otgovori.10000@zorvik.urok", 0, false},
+                 {"otgovori.2@zorvik.urok.json", 0, false}, {"otgovori@zorvik.urok.bak", 0, false},
+                 {"xotgovori.2@zorvik.urok", 0, false}};
+    for (const auto &c : cases) {
+        bool scrambled = !c.scrambled;
+        EXPECT_EQ(records::answersRecordNumber(QLatin1String(c.name), &scrambled), c.number) << c.name;
+        if (c.number > 0)
+            EXPECT_EQ(scrambled, c.scrambled) << c.name;
+    }
+    QString lesson;
+    EXPECT_EQ(records::keptAnswersName(QStringLiteral("TARVO"), 3),
+              QStringLiteral("TARVO.pazeni-otgovori.3"));
+    EXPECT_EQ(records::keptAnswersNumber(QStringLiteral("TARVO.pazeni-otgovori"), &lesson), 1);
+    EXPECT_EQ(lesson, QStringLiteral("TARVO"));
+    EXPECT_EQ(records::keptAnswersNumber(QStringLiteral("CIKLI.pazeni-otgovori.12"), &lesson), 12);
+    EXPECT_EQ(lesson, QStringLiteral("CIKLI"));
+    for (const char *none : {"TARVO.pazeni-otgovori.1", "TARVO.pazeni-otgovori.x", ".pazeni-otgovori",
+                             "TARVO.pazeni-otgovori.backup", "TARVO.UFG"})
+        EXPECT_EQ(records::keptAnswersNumber(QLatin1String(none)), 0) << none;
 }
 
 // Two digits; a lesson of more than 99 tasks names tasks 100.. with all their digits, so that task 112 does

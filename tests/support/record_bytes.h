@@ -16,7 +16,17 @@ inline QByteArray recordTaskLine(int task) {
     return QByteArrayLiteral("\xC7\xE0\xE4\xE0\xF7\xE0  ") + QByteArray::number(task) + "\r\n";
 }
 
-// The kept-answers file as the lesson writes it.
+// The kept-answers file as the lesson writes it: the record and its companion.
+inline QByteArray keptFile2(const QByteArray &record, const QByteArray &runFacts,
+                            const QByteArray &lesson = "TARVO",
+                            const QByteArray &name = "otgovori@zorvik.urok") {
+    return "Zorvik kept answers 2\nlesson: " + lesson + "\nrecord: " + name +
+           "\nbytes: " + QByteArray::number(record.size()) +
+           "\nrun-bytes: " + QByteArray::number(runFacts.size()) + "\n\n" + record + "\n" + runFacts +
+           "\nend\n";
+}
+
+// The kept-answers file as the lesson wrote it before it kept the companion (version 1).
 inline QByteArray keptFile(const QByteArray &record, const QByteArray &lesson = "TARVO",
                            const QByteArray &name = "otgovori@zorvik.urok") {
     return "Zorvik kept answers 1\nlesson: " + lesson + "\nrecord: " + name +
