@@ -1,50 +1,34 @@
 #include "startup/folder_lock.h"
 
+#include "records/lock_file.h"
 #include "ui/files.h"
 #include "ui/printable.h"
 
-#include <QDateTime>
-#include <QList>
-
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace startup {
 
-const QString FolderLock::kName = QStringLiteral(".zorvik.lock");
+const QString FolderLock::kName = records::lockFileName();
 
 namespace {
 
-constexpr int kHolderBytes = 1024; // the holder's three lines; more is not read
-
-// Who this copy is, a line each: the user's login name, the computer's name, the time of the start.
-QByteArray holderText() {
-    QByteArray user;
-    if (const passwd *pw = ::getpwuid(::geteuid()))
-        user = pw->pw_name;
-    else
-        user = QByteArray::number(::geteuid());
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    return user + '\n' + QByteArray(host) + '\n' +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8() + '\n';
-}
+constexpr int kHolderBytes = 1024; // the holder's lines; more is not read
 
 // The holder as a message names it; empty when its lines are not there.
 QString shownHolder(const QByteArray &text) {
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines[0].isEmpty())
+    const records::LockHolder holder = records::readLockHolder(text);
+    if (holder.user.isEmpty())
         return QString();
-    const auto field = [](const QByteArray &line) { return ui::printable(line.left(64)); };
-    QString shown = QStringLiteral("потребителя %1").arg(field(lines[0]));
-    if (!lines[1].isEmpty())
-        shown += QStringLiteral(" на компютъра %1").arg(field(lines[1]));
-    if (!lines[2].isEmpty())
-        shown += QStringLiteral(", от %1").arg(field(lines[2]));
+    const auto field = [](const QString &line) { return ui::printable(line.left(64).toUtf8()); };
+    QString shown = QStringLiteral("потребителя %1").arg(field(holder.user));
+    if (!holder.computer.isEmpty())
+        shown += QStringLiteral(" на компютъра %1").arg(field(holder.computer));
+    if (!holder.since.isEmpty())
+        shown += QStringLiteral(", от %1").arg(field(holder.since));
     return shown;
 }
 
@@ -117,12 +101,9 @@ FolderLock FolderLock::take(const QDir &folder) {
             ::close(fd);
             continue;
         }
-        const QByteArray who = holderText();
-        if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, who.constData(), size_t(who.size()), 0) < 0) {
-            // Who holds it is only for the message of a second copy: the lock holds without it.
-        }
         lock.m_fd = fd;
         lock.m_state = State::Held;
+        lock.setKept(QString());
         return lock;
     }
     lock.m_error = EAGAIN;
@@ -149,6 +130,15 @@ FolderLock &FolderLock::operator=(FolderLock &&other) noexcept {
 
 FolderLock::~FolderLock() {
     release();
+}
+
+void FolderLock::setKept(const QString &kept) {
+    if (m_fd < 0)
+        return;
+    // Who holds it is only for the message of a second copy and for gather: the lock holds without it.
+    const QByteArray who = records::lockHolderText(records::thisProcess(kept));
+    if (::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, who.constData(), size_t(who.size()), 0) < 0)
+        return;
 }
 
 void FolderLock::release() {

@@ -39,6 +39,8 @@ public:
     // 10:42"); empty when that cannot be read.
     QString holder() const { return m_holder; }
     int error() const { return m_error; } // Unavailable: the system's reason (errno)
+    // Held: the kept answers this copy writes, for gather to tell them from others (records/lock_file.h).
+    void setKept(const QString &kept);
     // Lets the folder go (the lock's file is removed, so that a folder left shows none).
     void release();
 

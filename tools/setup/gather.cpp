@@ -1,26 +1,32 @@
-// zorvik-setup gather FOLDER... -o FILE: reads the answers record that the lesson left in each seat folder
-// (either of its two names) and writes the whole class as one table: a CSV file (UTF-8, one row per seat
-// and task) or, for a FILE ending in .html, a page to print with one section per seat. Where a seat folder
-// also holds the record of the checks of programs, the table gives per task the tests passed at the last
-// check and the number of checks.
+// zorvik-setup gather FOLDER... -o FILE: reads what the lesson left in each seat folder (every answers record
+// with its companion, and kept answers of a lesson running or stopped without "Изход") and writes the whole
+// class as one table: a workbook (FILE.xlsx), a page to print (FILE.html) or a CSV file.
 #include "gather.h"
 
 #include "content/lesson_data.h"
+#include "gather_table.h"
 #include "records/answers_record.h"
-#include "records/check_record.h"
+#include "records/kept_answers.h"
+#include "records/lock_file.h"
+#include "records/run_facts.h"
 #include "ui/cp1251.h"
+#include "ui/errors.h"
 #include "ui/files.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
-#include <set>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace gather {
@@ -31,41 +37,11 @@ constexpr int kAll = 0;
 constexpr int kSomeMissing = 1;
 constexpr int kBadCommandLine = 2;
 
-// The largest record the largest lesson can write; anything larger is refused by its size, unread.
-const qint64 kMaxRecordBytes = records::maxRecordBytes(content::limits::kTasks + 1);
-
-// One record of one seat folder, or why there is none.
-struct Seat {
-    QString folder;     // as given on the command line
-    QString recordName; // empty when the folder has no record
-    QString time;       // the record's time of writing
-    QString problem;    // why the record is missing or unreadable; empty when it was read
-    std::vector<records::RecordedAnswer> answers;
-    std::map<int, records::TaskChecks> checks; // of the programs, by task
-};
-
-// The answers with their tasks' checks: each answer, and after them a task checked whose answer the record
-// does not hold (cleared after its check), with an empty answer.
-struct Row {
-    QString task, answer;
-    const records::TaskChecks *checks = nullptr;
-};
-std::vector<Row> rowsOf(const Seat &seat) {
-    std::vector<Row> rows;
-    std::set<int> shown;
-    for (const records::RecordedAnswer &a : seat.answers) {
-        bool number = false;
-        const int task = a.task.toInt(&number);
-        const auto c = number ? seat.checks.find(task) : seat.checks.end();
-        rows.push_back({a.task, a.text, c == seat.checks.end() ? nullptr : &c->second});
-        if (c != seat.checks.end())
-            shown.insert(task);
-    }
-    for (const auto &[task, checks] : seat.checks)
-        if (!shown.count(task))
-            rows.push_back({QString::number(task), QString(), &checks});
-    return rows;
-}
+// The largest files the largest lesson can write; anything larger is refused by its size, unread.
+constexpr int kMostTasks = content::limits::kTasks + 1;
+const qint64 kMaxRecordBytes = records::maxRecordBytes(kMostTasks);
+const qint64 kMaxRunFactsBytes = records::maxRunFactsBytes(kMostTasks);
+const qint64 kMaxKeptBytes = records::maxKeptAnswersBytes(kMostTasks);
 
 void print(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
@@ -95,171 +71,249 @@ QString clean(const QString &text) {
     return s;
 }
 
-QString tooLarge() {
+QString tooLarge(qint64 bound) {
     return QStringLiteral("по-голям е от %1 байта, а никой урок не записва толкова; не е прочетен")
-        .arg(kMaxRecordBytes);
+        .arg(bound);
 }
 
-// The records of one seat folder: each of the two names that is there, or one entry saying why none is.
-// The folder is the one the teacher names (a link to it is followed); in it, only regular files are read,
-// never through a link, and none larger than a lesson can write.
-std::vector<Seat> readSeat(const QByteArray &folder) {
+QString readingReason(const ui::FileError &error, qint64 bound) {
+    return error.number == EFBIG ? tooLarge(bound) : ui::reason(error, ui::Doing::Reading);
+}
+
+QString ownerOf(uid_t uid) {
+    if (const passwd *pw = ::getpwuid(uid))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+
+// The answers of a record, as the facts of the tasks it names (a record tells nothing else). Text before
+// its first task line goes to `loose`.
+std::vector<records::TaskFacts> answersOf(const QByteArray &record, QString *loose) {
+    std::vector<records::TaskFacts> tasks;
+    for (const records::RecordedAnswer &a : records::readAnswersRecord(decode(record))) {
+        if (a.task.isEmpty()) {
+            *loose = clean(a.text);
+            continue;
+        }
+        records::TaskFacts t;
+        t.task = a.task.toInt();
+        t.label = a.task;
+        t.opened = true;
+        t.answer = clean(a.text);
+        tasks.push_back(t);
+    }
+    return tasks;
+}
+
+void cleanFacts(records::RunFacts &facts) {
+    for (records::TaskFacts &t : facts.tasks) {
+        t.answer = clean(t.answer);
+        t.label = clean(t.label);
+        t.condition = clean(t.condition);
+    }
+    for (QString *s : {&facts.login, &facts.name, &facts.computer, &facts.lessonId})
+        *s = clean(*s);
+}
+
+// Whether a copy of the lesson holds the folder now, and the name of the kept answers it writes (the lock's
+// fourth line; empty when it does not say).
+struct Holder {
+    bool running = false;
+    QString kept;
+};
+
+Holder lessonRunningIn(const QByteArray &folder) {
+    Holder holder;
+    const QByteArray path = folder + '/' + QFile::encodeName(records::lockFileName());
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return holder;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return holder;
+    // A shared lock taken and let go at once: it fails only while a copy holds the folder.
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+    } else if (errno == EWOULDBLOCK) {
+        holder.running = true;
+        char text[1024];
+        const ssize_t n = ::pread(fd, text, sizeof text, 0);
+        if (n > 0)
+            holder.kept = records::readLockHolder(QByteArray(text, int(n))).kept;
+    }
+    ::close(fd);
+    return holder;
+}
+
+// Everything the lesson left in one seat folder, a row each: its records (with their companions) in the
+// order of their numbers, then its kept answers; or one row saying why there is none. The folder is the one
+// the teacher names (a link to it is followed); in it, only regular files are read, never through a link,
+// and none larger than a lesson can write. `read` gathers the paths read, so that the table is never
+// written over one of them.
+std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read) {
     QByteArray path = folder;
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const QString shown = decode(path);
-    const auto folderProblem = [&](int number) {
-        return std::vector<Seat>{{shown, {}, {}, ui::reason(number, ui::Doing::OpeningFolder), {}, {}}};
+    const auto problem = [&](RunState state, const QString &note) {
+        GatheredRun r;
+        r.folder = shown;
+        r.state = state;
+        r.note = note;
+        return std::vector<GatheredRun>{r};
     };
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
-        return folderProblem(errno);
+        return problem(RunState::Unreadable,
+                       QStringLiteral("папката: ") + ui::reason(errno, ui::Doing::OpeningFolder));
     if (!S_ISDIR(st.st_mode))
-        return {{shown, {}, {}, QStringLiteral("това не е папка"), {}, {}}};
-    std::vector<Seat> seats;
-    for (const bool scrambled : {false, true}) {
-        const QString name = records::answersRecordName(scrambled);
-        const QByteArray file = path + '/' + QFile::encodeName(name);
-        if (::lstat(file.constData(), &st) != 0) {
-            if (errno == ENOENT)
-                continue;
-            // The folder itself cannot be searched (no permission, a broken network share): said once.
-            return folderProblem(errno);
-        }
-        Seat seat{shown, name, {}, {}, {}, {}};
-        if (S_ISREG(st.st_mode))
-            seat.time =
-                QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        ui::FileError error;
-        if (const std::optional<QByteArray> bytes = ui::readRegularFileAt(file, kMaxRecordBytes, &error))
-            for (records::RecordedAnswer &a : records::readAnswersRecord(decode(*bytes)))
-                seat.answers.push_back({a.task, clean(a.text)});
-        else
-            seat.problem =
-                QStringLiteral("файлът %1 не може да бъде прочетен: %2")
-                    .arg(name, error.number == EFBIG ? tooLarge() : ui::reason(error, ui::Doing::Reading));
-        seats.push_back(std::move(seat));
+        return problem(RunState::Unreadable, QStringLiteral("това не е папка"));
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return problem(RunState::Unreadable,
+                       QStringLiteral("папката: ") + ui::reason(errno, ui::Doing::OpeningFolder));
+    // Records by (first name or not, number), with whether a companion stands beside; kept answers.
+    std::map<std::pair<int, bool>, QString> recordNames;
+    std::vector<std::pair<int, QString>> keptNames;
+    QStringList companions;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        bool scrambled = false;
+        if (const int n = records::answersRecordNumber(name, &scrambled))
+            recordNames[{n, scrambled}] = name;
+        else if (name.endsWith(QLatin1String(".json")) && records::answersRecordNumber(name.chopped(5)))
+            companions << name.chopped(5);
+        else if (const int k = records::keptAnswersNumber(name))
+            keptNames.push_back({k, name});
     }
-    if (seats.empty())
-        seats.push_back({shown, {}, {}, QStringLiteral("няма файл с отговори"), {}, {}});
-    // The checks of the programs, with the folder's first record.
-    const QByteArray checks = path + '/' + QFile::encodeName(records::checkRecordName());
-    ui::FileError error;
-    if (seats.front().problem.isEmpty() && ::lstat(checks.constData(), &st) == 0) {
-        if (const std::optional<QByteArray> bytes =
-                ui::readRegularFileAt(checks, records::kMaxCheckRecordBytes, &error))
-            seats.front().checks = records::checksByTask(records::readCheckRecord(*bytes));
-        else
-            print(stderr, QStringLiteral("zorvik-setup gather: %1: файлът %2 не е прочетен: %3\n")
-                              .arg(shown, records::checkRecordName(),
-                                   error.number == EFBIG ? QStringLiteral("твърде голям е")
-                                                         : ui::reason(error, ui::Doing::Reading)));
-    }
-    return seats;
-}
-
-// A spreadsheet reads a cell that begins with "=", "@", or "+"/"-" before something other than a number as
-// a formula; such a cell gets a leading apostrophe, so that what a student typed is shown, never run.
-QString safeCell(const QString &cell) {
-    if (cell.isEmpty())
-        return cell;
-    const QChar first = cell.at(0);
-    bool formula = first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t');
-    if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
-        bool number = false;
-        cell.mid(1).trimmed().toDouble(&number);
-        formula = !number;
-    }
-    return formula ? QLatin1Char('\'') + cell : cell;
-}
-
-QString csvField(const QString &text) {
-    const QString cell = safeCell(text);
-    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) &&
-        !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char(';')))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString csvRow(const QStringList &fields) {
-    QStringList cells;
-    for (const QString &f : fields)
-        cells << csvField(f);
-    return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
-
-// UTF-8 with a byte order mark, by which spreadsheets know the Cyrillic; rows end in CR LF.
-// With two more columns when a seat folder holds checks: the last check's tests passed, the checks made.
-QByteArray csv(const std::vector<Seat> &seats) {
-    const bool checked =
-        std::any_of(seats.begin(), seats.end(), [](const Seat &s) { return !s.checks.empty(); });
-    const auto row = [checked](QStringList fields, const records::TaskChecks *c) {
-        if (checked)
-            fields << (c ? records::checkOutcome(c->last) : QString())
-                   << (c ? QString::number(c->count) : QString());
-        return csvRow(fields);
+    ::closedir(dir);
+    std::sort(keptNames.begin(), keptNames.end());
+    const auto fileAt = [&](const QString &name) { return path + '/' + QFile::encodeName(name); };
+    const auto timeOf = [](const QByteArray &file, QString *owner) {
+        struct stat fs {};
+        if (::lstat(file.constData(), &fs) != 0 || !S_ISREG(fs.st_mode))
+            return QDateTime();
+        *owner = ownerOf(fs.st_uid);
+        return QDateTime::fromSecsSinceEpoch(fs.st_mtime);
     };
-    QStringList heading = {QStringLiteral("Работно място"), QStringLiteral("Време на записа"),
-                           QStringLiteral("Задача"), QStringLiteral("Отговор")};
-    if (checked)
-        heading << QStringLiteral("Успешни тестове при последната проверка")
-                << QStringLiteral("Брой проверки");
-    QString out = QChar(0xFEFF) + csvRow(heading);
-    for (const Seat &seat : seats) {
-        if (!seat.problem.isEmpty()) {
-            out +=
-                row({seat.folder, seat.time, QString(), QStringLiteral("(%1)").arg(seat.problem)}, nullptr);
-            continue;
-        }
-        const std::vector<Row> rows = rowsOf(seat);
-        if (rows.empty())
-            out +=
-                row({seat.folder, seat.time, QString(), QStringLiteral("(няма въведени отговори)")}, nullptr);
-        for (const Row &r : rows)
-            out += row({seat.folder, seat.time, r.task, r.answer}, r.checks);
-    }
-    return out.toUtf8();
-}
 
-QByteArray html(const std::vector<Seat> &seats) {
-    auto e = [](const QString &s) { return s.toHtmlEscaped(); };
-    QString out = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>Отговори на "
-        "класа</title>\n<style>\nbody { font-family: sans-serif; margin: 1.5em; }\n"
-        "section { border-top: 2px solid #444; margin-top: 1.5em; }\n"
-        "section + section { break-before: page; }\n"
-        "h3 { margin-bottom: .2em; }\n"
-        "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 1.05em; margin: 0 0 1em 1em; }\n"
-        ".problem { color: #a00; font-weight: bold; }\n</style>\n</head>\n<body>\n"
-        "<h1>Отговори на класа</h1>\n");
-    for (const Seat &seat : seats) {
-        out += QStringLiteral("<section>\n<h2>%1</h2>\n").arg(e(seat.folder));
-        if (!seat.recordName.isEmpty())
-            out += QStringLiteral("<p>Записани на %1 (%2)</p>\n").arg(e(seat.time), e(seat.recordName));
-        if (!seat.problem.isEmpty())
-            out += QStringLiteral("<p class=\"problem\">%1</p>\n").arg(e(seat.problem));
-        else if (seat.answers.empty() && seat.checks.empty())
-            out += QStringLiteral("<p>Няма въведени отговори.</p>\n");
-        for (const Row &r : rowsOf(seat)) {
-            out += r.task.isEmpty() ? QStringLiteral("<h3>Без номер на задача</h3>\n")
-                                    : QStringLiteral("<h3>Задача %1</h3>\n").arg(e(r.task));
-            if (r.checks)
-                out += QStringLiteral("<p>Последна проверка: %1 (проверки: %2)</p>\n")
-                           .arg(e(records::checkOutcome(r.checks->last)))
-                           .arg(r.checks->count);
-            out += QStringLiteral("<pre>%1</pre>\n").arg(e(r.answer));
+    std::vector<GatheredRun> runs;
+    // A companion whose record is gone still tells the run.
+    for (const QString &name : companions)
+        if (!std::any_of(recordNames.begin(), recordNames.end(),
+                         [&](const auto &r) { return r.second == name; })) {
+            bool scrambled = false;
+            recordNames[{records::answersRecordNumber(name, &scrambled), scrambled}] = name;
         }
-        out += QStringLiteral("</section>\n");
+    for (const auto &[key, name] : recordNames) {
+        GatheredRun r;
+        r.folder = shown;
+        r.file = name;
+        const QByteArray file = fileAt(name);
+        r.written = timeOf(file, &r.owner);
+        ui::FileError error;
+        const std::optional<QByteArray> record = ui::readRegularFileAt(file, kMaxRecordBytes, &error);
+        QString recordProblem;
+        if (record)
+            read->append(file);
+        else
+            recordProblem = QStringLiteral("файлът %1: %2").arg(name, readingReason(error, kMaxRecordBytes));
+        const QString companion = records::runFactsName(name);
+        std::optional<records::RunFacts> facts;
+        QString factsProblem;
+        if (companions.contains(name)) {
+            ui::FileError companionError;
+            const std::optional<QByteArray> bytes =
+                ui::readRegularFileAt(fileAt(companion), kMaxRunFactsBytes, &companionError);
+            QString why;
+            if (bytes) {
+                read->append(fileAt(companion));
+                facts = records::parseRunFacts(*bytes, &why);
+            } else {
+                why = readingReason(companionError, kMaxRunFactsBytes);
+            }
+            if (!facts)
+                factsProblem = QStringLiteral("файлът %1: %2").arg(companion, why);
+        }
+        if (facts) {
+            // The companion holds the answers as typed; the record is what the specification asks for.
+            r.facts = true;
+            r.run = *facts;
+            cleanFacts(r.run);
+            r.state = r.run.recovered ? RunState::Recovered : RunState::Finished;
+            r.note = recordProblem;
+        } else if (record) {
+            r.state = RunState::RecordOnly;
+            QString loose;
+            r.run.tasks = answersOf(*record, &loose);
+            QStringList notes{factsProblem};
+            if (!loose.isEmpty())
+                notes << QStringLiteral("текст преди първата задача: ") + loose;
+            notes.removeAll(QString());
+            r.note = notes.join(QStringLiteral("; "));
+        } else {
+            r.state = RunState::Unreadable;
+            QStringList notes{recordProblem, factsProblem};
+            notes.removeAll(QString());
+            r.note = notes.join(QStringLiteral("; "));
+        }
+        runs.push_back(std::move(r));
     }
-    out += QStringLiteral("</body>\n</html>\n");
-    return out.toUtf8();
+
+    // Kept answers: the lesson running now, or answers no record was made of yet.
+    const Holder holder = keptNames.empty() ? Holder{} : lessonRunningIn(path);
+    for (const auto &[number, name] : keptNames) {
+        GatheredRun r;
+        r.folder = shown;
+        r.file = name;
+        r.state = holder.running && (holder.kept == name || (holder.kept.isEmpty() && number == 1))
+                      ? RunState::Running
+                      : RunState::Unfinished;
+        const QByteArray file = fileAt(name);
+        r.written = timeOf(file, &r.owner);
+        QString lesson;
+        records::keptAnswersNumber(name, &lesson);
+        ui::FileError error;
+        const std::optional<QByteArray> bytes = ui::readRegularFileAt(file, kMaxKeptBytes, &error);
+        QString why;
+        std::optional<records::KeptAnswers> kept;
+        if (bytes) {
+            read->append(file);
+            kept = records::parseKeptAnswers(*bytes, lesson, &why);
+        } else {
+            why = readingReason(error, kMaxKeptBytes);
+            if (error.number == EACCES && ::geteuid() != 0)
+                why += QStringLiteral(" (запазените отговори чете само ученикът; съберете ги като root)");
+        }
+        std::optional<records::RunFacts> facts;
+        if (kept && !kept->runFacts.isEmpty())
+            facts = records::parseRunFacts(kept->runFacts, &why);
+        if (facts) {
+            r.facts = true;
+            r.run = *facts;
+            cleanFacts(r.run);
+        } else if (kept) {
+            QString loose;
+            r.run.tasks = answersOf(kept->record, &loose);
+            r.run.lessonId = kept->lessonId;
+        } else {
+            r.note = QStringLiteral("не може да бъде прочетен: ") + why;
+        }
+        runs.push_back(std::move(r));
+    }
+    if (runs.empty())
+        return problem(RunState::Missing, QString());
+    return runs;
 }
 
 int badCommandLine(const QString &why) {
     print(stderr, QStringLiteral("zorvik-setup gather: %1\nУпотреба:\n%2\n").arg(why, usageLine()));
     return kBadCommandLine;
+}
+
+// Whether a row leaves the class incomplete: no record, an unreadable one, or a lesson not yet left.
+bool incomplete(const GatheredRun &r) {
+    return r.state != RunState::Finished && r.state != RunState::Recovered && r.state != RunState::RecordOnly;
 }
 
 } // namespace
@@ -269,7 +323,7 @@ QString usageLine() {
                "  zorvik-setup gather ПАПКА... -o ФАЙЛ   събира отговорите от папките на учениците в "
                "една таблица:\n") +
            QString(41, QLatin1Char(' ')) +
-           QStringLiteral("ФАЙЛ.csv за електронна таблица, ФАЙЛ.html за печат");
+           QStringLiteral("ФАЙЛ.xlsx за електронна таблица, ФАЙЛ.html за печат, ФАЙЛ.csv");
 }
 
 int run(const QByteArrayList &args) {
@@ -291,37 +345,55 @@ int run(const QByteArrayList &args) {
     if (output.endsWith('/'))
         return badCommandLine(QStringLiteral("името след -o завършва с '/': дайте име на файл"));
 
-    std::vector<Seat> seats;
+    std::vector<GatheredRun> runs;
+    QByteArrayList read;
     int status = kAll;
-    for (const QByteArray &folder : folders) {
-        for (Seat &seat : readSeat(folder)) {
-            if (!seat.problem.isEmpty()) {
+    for (const QByteArray &folder : folders)
+        for (GatheredRun &r : readSeat(folder, &read)) {
+            if (incomplete(r)) {
                 status = kSomeMissing;
-                print(stderr, QStringLiteral("zorvik-setup gather: %1: %2\n").arg(seat.folder, seat.problem));
+                print(stderr, QStringLiteral("zorvik-setup gather: %1: %2\n")
+                                  .arg(r.file.isEmpty() ? r.folder : r.folder + QLatin1Char('/') + r.file,
+                                       stateText(r)));
             }
-            seats.push_back(std::move(seat));
+            runs.push_back(std::move(r));
         }
-        for (const bool scrambled : {false, true})
-            if (ui::sameFile(output, folder + '/' + QFile::encodeName(records::answersRecordName(scrambled))))
-                return badCommandLine(QStringLiteral("файлът след -o е файлът с отговорите на ученик"));
-    }
+    for (const QByteArray &file : read)
+        if (ui::sameFile(output, file))
+            return badCommandLine(QStringLiteral("файлът след -o е файл с отговорите на ученик"));
+
+    const ClassTable table(std::move(runs));
     const QByteArray lower = output.toLower();
-    const bool page = lower.endsWith(".html") || lower.endsWith(".htm");
+    QByteArray bytes;
+    if (lower.endsWith(".xlsx")) {
+        QString why;
+        const std::optional<QByteArray> book = workbook(table, &why);
+        if (!book) {
+            print(stderr, QStringLiteral("zorvik-setup gather: таблицата %1 не е записана: %2\n")
+                              .arg(decode(output), why));
+            return kSomeMissing;
+        }
+        bytes = *book;
+    } else if (lower.endsWith(".html") || lower.endsWith(".htm")) {
+        bytes = htmlPage(table);
+    } else {
+        bytes = csvTable(table);
+    }
     ui::FileError error;
-    if (!ui::replaceFileAt(output, page ? html(seats) : csv(seats), &error)) {
+    if (!ui::replaceFileAt(output, bytes, &error)) {
         print(stderr, QStringLiteral("zorvik-setup gather: таблицата %1 не е записана: %2\n")
                           .arg(decode(output), ui::reason(error, ui::Doing::Writing)));
         return kSomeMissing;
     }
-    int read = 0;
-    for (const Seat &seat : seats)
-        read += seat.problem.isEmpty();
-    print(stdout, QStringLiteral("zorvik-setup gather: записана е таблицата %1 (папки: %2, прочетени записи: "
-                                 "%3, липсващи или непрочетени: %4)\n")
+    int complete = 0;
+    for (int row = 0; row < table.rows(); ++row)
+        complete += !incomplete(table.run(row));
+    print(stdout, QStringLiteral("zorvik-setup gather: записана е таблицата %1 (папки: %2, записи: %3, "
+                                 "незавършени или липсващи: %4)\n")
                       .arg(decode(output))
                       .arg(folders.size())
-                      .arg(read)
-                      .arg(int(seats.size()) - read));
+                      .arg(complete)
+                      .arg(table.rows() - complete));
     return status;
 }
 
