@@ -94,7 +94,9 @@ fuzz: deps
 	@cd $(FUZZ_DIR) && $(FUZZ_ENV) ./config_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -artifact_prefix=artifacts/ -print_final_stats=1 corpus seeds
 	@rm -rf $(FUZZ_DIR)/lesson-seeds && mkdir -p $(FUZZ_DIR)/lesson-seeds $(FUZZ_DIR)/lesson-corpus
-	@cd lessons/tarvo && for f in lists/*.json pictures.tsv texts/Glos/07.txt images/G15.bmp; do \
+	@cd lessons/tarvo && for f in tarvo.md images/G15.bmp; do \
+	  { echo "$$f"; cat "$$f"; } > $(FUZZ_DIR)/lesson-seeds/$$(echo "$$f" | tr / _); done
+	@cd tests/content/tarvo-folder && for f in lists/*.json pictures.tsv texts/Glos/07.txt; do \
 	  { echo "$$f"; cat "$$f"; } > $(FUZZ_DIR)/lesson-seeds/$$(echo "$$f" | tr / _); done
 	@cd $(FUZZ_DIR) && $(FUZZ_ENV) ./lesson_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
 	  -artifact_prefix=artifacts/ -print_final_stats=1 lesson-corpus lesson-seeds

@@ -1,8 +1,9 @@
 // Start-up and peak memory of the player with a lesson of real size (60 plan entries, 400 tasks, 300 terms,
-// 100 pictures, from a folder) against the sample lesson (compiled in, and from its folder) in the same
-// run. Each iteration is a whole process (lesson_start_probe): its time from start to the shown window, and
-// the largest peak resident memory of the iterations. The large lesson with every picture decoded is the
-// reference that shows what pictures not shown would cost if they were decoded at start.
+// 100 pictures, from a folder) against the sample lesson (compiled in; from its document on disk; and, the
+// reference for the document, from the folder format it had before) in the same run. Each iteration is a
+// whole process (lesson_start_probe): its time from start to the shown window, and the largest peak resident
+// memory of the iterations. The large lesson with every picture decoded is the reference that shows what
+// pictures not shown would cost if they were decoded at start.
 #include "config_builder.h"
 #include "lesson_writer.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct Lessons {
     Lessons() {
         testing_support::writeLesson(large.filePath(QStringLiteral("golyam")));
+        testing_support::writeSampleFolder(large.filePath(QStringLiteral("tarvo")));
         write(QStringLiteral("TARVO"), 25, 25);
         write(QStringLiteral("GOLYAM"), 400, 400);
     }
@@ -42,7 +44,9 @@ Lessons &lessons() {
 void StartUp(benchmark::State &state, const char *which, bool everyPicture) {
     QString lesson = QStringLiteral("-");
     if (qstrcmp(which, "sample-folder") == 0)
-        lesson = QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/tarvo");
+        lesson = lessons().large.filePath(QStringLiteral("tarvo"));
+    else if (qstrcmp(which, "sample-document") == 0)
+        lesson = QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/tarvo/tarvo.md");
     else if (qstrcmp(which, "large-folder") == 0)
         lesson = lessons().large.filePath(QStringLiteral("golyam"));
     QStringList args{lesson};
@@ -73,7 +77,10 @@ void StartUp(benchmark::State &state, const char *which, bool everyPicture) {
 BENCHMARK_CAPTURE(StartUp, sample_compiled_in, "compiled-in", false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUp, sample_folder, "sample-folder", false)
+BENCHMARK_CAPTURE(StartUp, sample_document, "sample-document", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, sample_folder_format, "sample-folder", false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUp, large_folder, "large-folder", false)

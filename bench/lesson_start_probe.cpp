@@ -1,6 +1,7 @@
-// One start-up of the player, for the lesson start-up benchmark: the lesson read and checked (from a folder,
-// or the compiled-in one for "-"), the lesson window's whole start-up, the window shown. It prints the
-// nanoseconds from its start to the shown window and its peak resident memory in KiB, then ends.
+// One start-up of the player, for the lesson start-up benchmark: the lesson read and checked (a document or a
+// folder, as `--lesson` names it, or the compiled-in one for "-"), the lesson window's whole start-up, the
+// window shown. It prints the nanoseconds from its start to the shown window and its peak resident memory in
+// KiB, then ends.
 // `--show-every-picture` then decodes every picture of the lesson, as if each had been shown: the
 // reference for the memory that pictures not shown must not cost.
 #include "content/lesson_data.h"
@@ -28,7 +29,7 @@ int main(int argc, char *argv[]) {
     QElapsedTimer clock;
     clock.start();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: lesson_start_probe FOLDER|- [--show-every-picture]\n");
+        std::fprintf(stderr, "usage: lesson_start_probe LESSON|- [--show-every-picture]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,9 +41,9 @@ int main(int argc, char *argv[]) {
         lesson = content::LessonData::sample();
     } else {
         content::Problems problems;
-        lesson = content::LessonData::loadFolder(argv[1], &problems);
+        lesson = content::LessonData::loadPath(argv[1], &problems);
         if (!lesson) {
-            const QByteArray report = problems.report(argv[1]);
+            const QByteArray report = problems.report(content::lessonFile(argv[1]));
             std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
             return 2;
         }

@@ -1,11 +1,13 @@
-// libFuzzer target for the lesson loader. Each input is one file of a lesson: its first line is the file's
-// path in the lesson ("lists/Spi_GR.json"), the rest its bytes. The file takes its place in the sample
-// lesson (or is added to it), and the lesson is read and checked from memory as the player reads a folder,
-// its images decoded. A lesson the loader accepts is then played: the lesson window's start-up with a
-// configuration for its identifier, every plan entry, the tasks and the terms chosen in turn, a few ticks
-// of the clocks. Playing costs some forty times a reading, so one accepted lesson in ZORVIK_FUZZ_PLAY_EVERY
-// (8 unless set; the first always, so that a single input that crashed is played again) is played.
-// A crash, a sanitizer report, or a lesson refused without a reason ends the run.
+// libFuzzer target for the lesson readers. Each input is one file of a lesson: its first line is the file's
+// path in the lesson, the rest its bytes. The file takes its place in the sample lesson (or is added to it),
+// and the lesson is read and checked from memory, its images decoded: as a lesson document ("tarvo.md" and
+// its images) unless the path is one of the folder format's ("lists/Spi_GR.json", "texts/...",
+// "pictures.tsv"), which puts it into the sample lesson as it stood in that format. A lesson the loader
+// accepts is then played: the lesson window's start-up with a configuration for its identifier, every plan
+// entry, the tasks and the terms chosen in turn, a few ticks of the clocks. Playing costs some forty times a
+// reading, so one accepted lesson in ZORVIK_FUZZ_PLAY_EVERY (8 unless set; the first always, so that a single
+// input that crashed is played again) is played. A crash, a sanitizer report, or a lesson refused without a
+// reason ends the run.
 #include "config_builder.h"
 #include "content/lesson_data.h"
 #include "lesson/Zorvik.h"
@@ -32,8 +34,9 @@ public:
 };
 
 struct World {
-    QHash<QString, QByteArray> sample; // the sample lesson's files by path
-    QTemporaryDir folder;              // the working folder: the configuration, saved files
+    QHash<QString, QByteArray> sample; // the sample lesson's files by path: its document and images
+    QHash<QString, QByteArray> folder; // the same lesson in the folder format
+    QTemporaryDir work;                // the working folder: the configuration, saved files
     YesAsker asker;
     ui::FixedDriveProbe drive{ui::kDriveRam}; // nothing is written
 };
@@ -65,13 +68,13 @@ void play(const std::shared_ptr<const content::LessonData> &lesson) {
     config.record(2).Record_Number = lesson->summary().tasks;
     if (!config::encodeText(lesson->summary().identifier, config.record(4)))
         fail("an accepted identifier does not fit the configuration file");
-    QFile file(world->folder.filePath(lesson->summary().identifier + QStringLiteral(".UFG")));
+    QFile file(world->work.filePath(lesson->summary().identifier + QStringLiteral(".UFG")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(config.bytes()) != config::kFileSize)
         fail("cannot write the configuration into the working folder");
     file.close();
 
-    Run run({QDir(world->folder.path()), &world->asker, &world->drive, ui::NumberLocale{}, lesson});
+    Run run({QDir(world->work.path()), &world->asker, &world->drive, ui::NumberLocale{}, lesson});
     Zorvik &z = run.zorvik();
     for (int k = 0; k < qMin(kVisits, z.shownPlan()->count()); ++k) {
         z.shownPlan()->select(k);
@@ -116,18 +119,24 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     new QApplication(argc, argv); // lives for the whole process
     ui::Clock::setManual(true);
     world = new World;
-    if (!world->folder.isValid())
+    if (!world->work.isValid())
         fail("no temporary working folder");
-    const QString root = content::LessonData::sampleFolder();
-    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            world->sample.insert(path.mid(root.size() + 1), f.readAll());
-    }
-    if (!world->sample.contains(QStringLiteral("lists/Spi_GR.json")))
+    const auto read = [](const QString &root, QHash<QString, QByteArray> &into, const QString &under) {
+        for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                into.insert(under + path.mid(root.size() + 1), f.readAll());
+        }
+    };
+    read(content::LessonData::sampleFolder(), world->sample, QString());
+    read(QStringLiteral(ZORVIK_SOURCE_DIR "/tests/content/tarvo-folder"), world->folder, QString());
+    read(QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/tarvo/images"), world->folder, QStringLiteral("images/"));
+    if (!world->sample.contains(content::LessonData::sampleDocument()))
         fail("the sample lesson is not in the resources");
-    std::atexit([] { world->folder.remove(); });
+    if (!world->folder.contains(QStringLiteral("lists/Spi_GR.json")))
+        fail("the sample lesson's folder format is not in the source tree");
+    std::atexit([] { world->work.remove(); });
     return 0;
 }
 
@@ -136,14 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qsizetype end = input.indexOf('\n');
     if (end < 0)
         return 0;
-    QHash<QString, QByteArray> files = world->sample;
     const QString path = QString::fromUtf8(input.left(end));
+    const bool folderFormat = path.startsWith(QLatin1String("lists/")) ||
+                              path.startsWith(QLatin1String("texts/")) || path == u"pictures.tsv";
+    QHash<QString, QByteArray> files = folderFormat ? world->folder : world->sample;
     files.insert(path, input.mid(end + 1));
     // The sample's own images are known whole: they are decoded again only when the input is about images.
-    const bool images =
-        !path.startsWith(QLatin1String("lists/")) && !path.startsWith(QLatin1String("texts/"));
+    const bool images = path.startsWith(QLatin1String("images/"));
     content::Problems problems;
-    const auto lesson = content::LessonData::load(content::memorySource(files), &problems, images);
+    const auto source = content::memorySource(files);
+    const auto lesson = folderFormat ? content::LessonData::load(source, &problems, images)
+                                     : content::LessonData::loadDocument(
+                                           source, content::LessonData::sampleDocument(), &problems, images);
     if (!lesson) {
         if (problems.count() == 0 || problems.report("урок").isEmpty())
             fail("a lesson was refused without a reason");

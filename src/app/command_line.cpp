@@ -107,9 +107,9 @@ std::shared_ptr<const content::LessonData> lessonToPlay(const CommandLine &line,
     if (line.lessonFolder.isEmpty())
         return content::LessonData::sample();
     content::Problems problems;
-    auto lesson = content::LessonData::loadFolder(line.lessonFolder, &problems);
+    auto lesson = content::LessonData::loadPath(line.lessonFolder, &problems);
     if (!lesson)
-        *report = problems.report(line.lessonFolder);
+        *report = problems.report(content::lessonFile(line.lessonFolder));
     return lesson;
 }
 

@@ -59,9 +59,50 @@ QByteArray Problems::report(const QByteArray &folder) const {
     return out;
 }
 
+namespace {
+
+// The format by the file's first bytes, never by its name: only the two the lesson format knows.
+const char *formatOf(const QByteArray &bytes) {
+    return bytes.startsWith("\xFF\xD8\xFF") ? "jpeg" : bytes.startsWith("BM") ? "bmp" : nullptr;
+}
+
+// The size in the header of an image of that format, or an invalid size with the reason.
+QSize headerSize(QImageReader &reader, const char *format, QString *error) {
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        *error = QStringLiteral("заглавната част на изображението %1 е повредена")
+                     .arg(QString::fromLatin1(format).toUpper());
+        return QSize();
+    }
+    if (size.width() > limits::kImageSide || size.height() > limits::kImageSide) {
+        *error = QStringLiteral("изображението е %1 × %2 точки, а най-много %3 × %3")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(limits::kImageSide);
+        return QSize();
+    }
+    return size;
+}
+
+} // namespace
+
+QSize imageSize(const QByteArray &bytes, QString *error) {
+    const char *format = formatOf(bytes);
+    if (!format) {
+        *error = QStringLiteral("не е изображение JPEG или BMP");
+        return QSize();
+    }
+    const QuietDecoding quiet;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    return headerSize(reader, format, error);
+}
+
 QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
-    // The format by the file's first bytes, never by its name: only the two the lesson format knows.
-    const char *format = bytes.startsWith("\xFF\xD8\xFF") ? "jpeg" : bytes.startsWith("BM") ? "bmp" : nullptr;
+    const char *format = formatOf(bytes);
     if (!format) {
         *error = QStringLiteral("не е изображение JPEG или BMP");
         return QImage();
@@ -72,19 +113,9 @@ QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
-        *error = QStringLiteral("заглавната част на изображението %1 е повредена")
-                     .arg(QString::fromLatin1(format).toUpper());
+    const QSize size = headerSize(reader, format, error);
+    if (!size.isValid())
         return QImage();
-    }
-    if (size.width() > limits::kImageSide || size.height() > limits::kImageSide) {
-        *error = QStringLiteral("изображението е %1 × %2 точки, а най-много %3 × %3")
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(limits::kImageSide);
-        return QImage();
-    }
     if (probe && qstrcmp(format, "jpeg") == 0)
         reader.setScaledSize(QSize((size.width() + 7) / 8, (size.height() + 7) / 8));
     QImage image = reader.read();
@@ -100,10 +131,10 @@ std::shared_ptr<const LessonData> LessonData::loadFolder(const QByteArray &path,
 std::shared_ptr<const LessonData> LessonData::sample() {
     static const std::shared_ptr<const LessonData> data = [] {
         Problems problems;
-        auto d = load(resourceSource(sampleFolder()), &problems, false);
+        auto d = loadDocument(resourceSource(sampleFolder()), sampleDocument(), &problems, false);
         if (!d)
             qFatal("The lesson compiled into the program cannot be read:\n%s",
-                   problems.report(sampleFolder().toUtf8()).constData());
+                   problems.report((sampleFolder() + u'/' + sampleDocument()).toUtf8()).constData());
         return d;
     }();
     return data;

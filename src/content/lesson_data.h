@@ -1,10 +1,12 @@
 #pragma once
-// The lesson's supplied data, read and checked by one loader from either source: the lesson compiled into
-// the program (Qt resources) or a lesson folder. Windows take working copies of their collections from it;
-// images are decoded on first use and kept, so pictures never shown cost no memory.
+// The lesson's supplied data, read and checked by one loader from any source: a lesson document (the
+// lesson compiled into the program is one, as Qt resources) or a lesson folder of the older format. Windows
+// take working copies of their collections from it; images are decoded on first use and kept, so pictures
+// never shown cost no memory.
 #include "content/lesson_source.h"
 #include "ui/items.h"
 
+#include <QDate>
 #include <QHash>
 #include <QImage>
 #include <QMap>
@@ -33,6 +35,8 @@ constexpr qint64 kListFileBytes = 8 * 1024 * 1024;
 constexpr qint64 kTextFileBytes = 256 * 1024;
 constexpr qint64 kTableBytes = 1024 * 1024;
 constexpr qint64 kImageBytes = 16 * 1024 * 1024;
+constexpr qint64 kDocumentBytes = 16 * 1024 * 1024;
+constexpr int kTestsPerTask = 100;
 } // namespace limits
 
 // One fault of a lesson: the file (relative to the lesson), its line (0 for the whole file) and the reason.
@@ -62,6 +66,17 @@ struct PictureSpec {
     double width = 0, height = 0; // display box, twips
     int32_t background = 0;       // colour value
     QString image;                // image file of the lesson folder; empty for none
+    QString alt;                  // what the picture shows, for a student who cannot see it
+};
+
+// One test of a task's solution: the program's input and the output expected of it, compared word by word
+// unless `exact`. Lines end with "\n".
+struct TaskTest {
+    QString input, expected;
+    bool exact = false;
+    bool operator==(const TaskTest &o) const {
+        return input == o.input && expected == o.expected && exact == o.exact;
+    }
 };
 
 // What a lesson holds, as the set-up tool's check reports it.
@@ -80,15 +95,30 @@ public:
                                                   Problems *problems, bool checkImages = true);
     // A lesson folder, named by its path's bytes.
     static std::shared_ptr<const LessonData> loadFolder(const QByteArray &path, Problems *problems);
+    // A lesson document `name` of a source (its images are read from the same source).
+    static std::shared_ptr<const LessonData> loadDocument(std::shared_ptr<const LessonSource> source,
+                                                          const QString &name, Problems *problems,
+                                                          bool checkImages = true);
+    // What a person names on a command line: a document, a folder holding one, or a folder of the older
+    // format. Faults are reported under lessonFile(path).
+    static std::shared_ptr<const LessonData> loadPath(const QByteArray &path, Problems *problems,
+                                                      bool checkImages = true);
     // The lesson compiled into the program, read once per process.
     static std::shared_ptr<const LessonData> sample();
     static QString sampleFolder() { return QStringLiteral(":/lessons/tarvo"); }
+    static QString sampleDocument() { return QStringLiteral("tarvo.md"); }
 
     // Elements of a list collection (each a list of items), of a text collection, of a picture collection.
     QVector<QStringList> lists(const QString &collection) const { return m_lists.value(collection); }
     QVector<QString> texts(const QString &collection) const { return m_texts.value(collection); }
     QMap<int, PictureSpec> pictures(const QString &collection) const { return m_pictures.value(collection); }
     LessonSummary summary() const { return m_summary; }
+    // The tests of task t (from 1); none for a lesson folder.
+    QVector<TaskTest> tests(int task) const { return m_tests.value(task); }
+    // The version times 100 and the date that the lesson window's caption shows until a configuration
+    // file gives its own (a lesson folder has none: the sample's).
+    int versionHundredths() const { return m_version; }
+    QDate date() const { return m_date; }
 
     // The decoded image of a file named in pictures.tsv (a null image for none or an unreadable file).
     QImage image(const QString &file) const;
@@ -101,13 +131,26 @@ private:
     QHash<QString, QVector<QString>> m_texts;
     QHash<QString, QMap<int, PictureSpec>> m_pictures;
     LessonSummary m_summary;
+    QVector<QVector<TaskTest>> m_tests;
+    int m_version = 96;
+    QDate m_date{2009, 10, 28};
     mutable QHash<QString, QImage> m_images;
 };
+
+// The file or folder that faults of a lesson named by `path` are reported under: the document itself, the
+// document in a folder that holds one, or the folder of the older format.
+QByteArray lessonFile(const QByteArray &path);
+
+// Why a text cannot be a lesson identifier, or an empty text.
+QString identifierFault(const QString &id);
 
 // An image file's bytes decoded: JPEG or Windows BMP only, at most limits::kImageSide pixels a side. A null
 // image and *error otherwise. `probe` decodes a JPEG at an eighth of its size: every byte is still read, at
 // a fraction of the cost.
 QImage decodeImage(const QByteArray &bytes, QString *error, bool probe = false);
+// The pixel size an image file's bytes declare, read from its header alone; an invalid size and *error when
+// they are no JPEG or BMP within the limits.
+QSize imageSize(const QByteArray &bytes, QString *error);
 
 // A picture element: its display box and background, and the image it holds (by file).
 class Picture {

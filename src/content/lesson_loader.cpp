@@ -1,10 +1,12 @@
 // The lesson loader: reads every file of a lesson, checks what the player relies on, and reports each fault
 // with its file and line. Nothing of a lesson with a fault is kept.
+#include "content/lesson_build.h"
 #include "content/lesson_data.h"
 #include "content/list_file.h"
 #include "ui/cp1251.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
@@ -46,9 +48,12 @@ std::optional<int> wholeNumber(const QString &text) {
     return m.captured(1).toInt();
 }
 
-// A number of seconds written plainly: digits with an optional decimal point, blanks around.
-std::optional<double> seconds(const QString &text) {
-    static const QRegularExpression form(QStringLiteral("^[ \\t]*([0-9]{1,9}(\\.[0-9]{1,9})?)[ \\t]*$"));
+// A number of seconds written plainly: digits with an optional decimal point (and, where `signed_`, a
+// minus), blanks around.
+std::optional<double> seconds(const QString &text, bool signed_ = false) {
+    static const QRegularExpression form(QStringLiteral("^[ \\t]*(-?[0-9]{1,9}(\\.[0-9]{1,9})?)[ \\t]*$"));
+    if (!signed_ && text.contains(u'-'))
+        return std::nullopt;
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -63,10 +68,16 @@ QString twoDigits(int index) {
     return QString::number(index).rightJustified(2, QLatin1Char('0'));
 }
 
-// Why a text cannot be a lesson identifier, or an empty text.
+// A colour value: red + 256 × green + 65536 × blue, or a system colour (the top bit and an index 0..24).
+bool isColour(qint64 value) {
+    return (value >= 0 && value <= 0xFFFFFF) || (value >= INT32_MIN && value <= INT32_MIN + 24);
+}
+
+} // namespace
+
 QString identifierFault(const QString &id) {
     if (id.isEmpty())
-        return QStringLiteral("идентификаторът на урока (Spi_GR(2), запис 0) е празен; той дава името на "
+        return QStringLiteral("идентификаторът на урока е празен; той дава името на "
                               "конфигурационния файл (ИДЕНТИФИКАТОР.UFG) и на записаните задачи");
     if (id.size() > limits::kIdentifierCharacters)
         return QStringLiteral(
@@ -96,17 +107,36 @@ QString identifierFault(const QString &id) {
     return QString();
 }
 
-// A colour value: red + 256 × green + 65536 × blue, or a system colour (the top bit and an index 0..24).
-bool isColour(qint64 value) {
-    return (value >= 0 && value <= 0xFFFFFF) || (value >= INT32_MIN && value <= INT32_MIN + 24);
-}
-
-} // namespace
-
 class Loader {
 public:
     Loader(const LessonSource &source, Problems &problems, bool checkImages, LessonData &data)
         : m_source(source), m_problems(problems), m_checkImages(checkImages), m_data(data) {}
+
+    // A lesson document, already built into collections: the same checks, every fault at its document line.
+    bool runBuilt(BuiltLesson &built) {
+        m_document = true;
+        const int before = m_problems.count();
+        for (auto it = built.lists.constBegin(); it != built.lists.constEnd(); ++it)
+            m_lists.insert(it.key(), *it);
+        m_texts = built.texts;
+        m_pictures = built.pictures;
+        m_imageLines = built.imageLines;
+        m_pictureRows = built.pictureRows;
+        m_picturesRead = true;
+        checkPlan();
+        checkTerms();
+        checkTasks();
+        checkValues();
+        checkPictureIndex();
+        checkImages();
+        if (m_problems.count() != before)
+            return false;
+        keep();
+        m_data.m_tests = built.tests;
+        m_data.m_version = built.version;
+        m_data.m_date = built.date;
+        return true;
+    }
 
     bool run() {
         if (const QString why = m_source.unusable(); !why.isEmpty()) {
@@ -130,7 +160,10 @@ public:
     }
 
 private:
-    void add(const QString &file, int line, const QString &reason) { m_problems.add(file, line, reason); }
+    // A document's faults are all its own: their place is the line alone.
+    void add(const QString &file, int line, const QString &reason) {
+        m_problems.add(m_document ? QString() : file, line, reason);
+    }
 
     // ---- Lists -----------------------------------------------------------------------------------------
 
@@ -364,10 +397,11 @@ private:
         for (int e : {0, 1, 2}) {
             const QStringList &items = f->elements[e];
             for (int i = 1; i < items.size(); ++i) {
-                const std::optional<double> s = seconds(items[i]);
-                if (!s || *s > 32767)
+                // A hint time may be below 0: the clock of a task above level 1 shows it earlier.
+                const std::optional<double> s = seconds(items[i], e == 0);
+                if (!s || *s > 32767 || *s < -32768)
                     add(path, lineOf(*f, e, i),
-                        QStringLiteral("Wremena(%1), запис %2: %3 трябва да е число секунди от 0 до 32767")
+                        QStringLiteral("Wremena(%1), запис %2: %3 трябва да е число секунди до 32767")
                             .arg(e)
                             .arg(i)
                             .arg(quoted(items[i])));
@@ -557,6 +591,8 @@ private:
                 add(QStringLiteral("pictures.tsv"), it.value(),
                     QStringLiteral("%1: %2").arg(it.key(), error));
         }
+        if (m_document)
+            return; // a document's images may be anywhere in its folder, and not all of them need be named
         const FolderEntries images = m_source.entries(QStringLiteral("images"), 4 * limits::kItems);
         if (!images.missing && !images.reason.isEmpty())
             add(QStringLiteral("images"), 0, images.reason);
@@ -690,6 +726,7 @@ private:
     QMap<QString, int> m_imageLines; // image file -> the first line of pictures.tsv that names it
     QHash<int, int> m_pictureRows;   // Grafika_G index -> line
     bool m_picturesRead = false;
+    bool m_document = false;
     int m_planItems = 0, m_entries = 0, m_terms = 0, m_tasks = 0;
 };
 
@@ -702,6 +739,100 @@ std::shared_ptr<const LessonData> LessonData::load(std::shared_ptr<const LessonS
     if (!Loader(*source, p, checkImages, *data).run())
         return nullptr;
     return data;
+}
+
+std::shared_ptr<const LessonData> LessonData::loadDocument(std::shared_ptr<const LessonSource> source,
+                                                           const QString &name, Problems *problems,
+                                                           bool checkImages) {
+    Problems own;
+    Problems &p = problems ? *problems : own;
+    if (const QString why = source->unusable(); !why.isEmpty()) {
+        p.add(QString(), 0, why);
+        return nullptr;
+    }
+    const FileBytes file = source->read(name, limits::kDocumentBytes);
+    if (!file.bytes) {
+        p.add(QString(), 0, file.reason);
+        return nullptr;
+    }
+    BuiltLesson built;
+    if (!buildDocument(*file.bytes, *source, p, &built))
+        return nullptr;
+    auto data = std::make_shared<LessonData>();
+    data->m_source = source;
+    if (!Loader(*source, p, checkImages, *data).runBuilt(built))
+        return nullptr;
+    return data;
+}
+
+namespace {
+
+// How a path names a lesson: a document (its real folder and name), a folder of the older format, or a
+// folder holding one document; `why` when it names none.
+struct LessonPlace {
+    bool document = false;
+    QByteArray folder; // the folder to read from
+    QString name;      // the document's name in it
+    QString why;
+};
+
+LessonPlace placeOf(const QByteArray &path) {
+    LessonPlace place;
+    const QFileInfo info(QFile::decodeName(path));
+    if (!info.exists()) {
+        place.why = QStringLiteral("няма такъв файл или папка");
+        return place;
+    }
+    if (!info.isDir()) {
+        // A link to a document is the document: its pictures are beside the file it leads to.
+        const QFileInfo real(info.canonicalFilePath().isEmpty() ? info.absoluteFilePath()
+                                                                : info.canonicalFilePath());
+        place.document = true;
+        place.folder = QFile::encodeName(real.absolutePath());
+        place.name = real.fileName();
+        return place;
+    }
+    place.folder = path;
+    const QDir dir(info.filePath());
+    if (QFileInfo(dir.filePath(QStringLiteral("lists"))).isDir())
+        return place; // the older format
+    const QStringList documents =
+        dir.entryList({QStringLiteral("*.md")}, QDir::Files | QDir::Readable, QDir::Name);
+    if (documents.size() == 1) {
+        place.document = true;
+        place.name = documents.front();
+    } else if (documents.isEmpty()) {
+        place.why = QStringLiteral("в папката няма документ на урок (файл .md) и тя не е урок във формата с "
+                                   "папки (lists/, texts/, pictures.tsv)");
+    } else {
+        place.why =
+            QStringLiteral("в папката има няколко документа (%1): посочете урока с пътя до един от тях")
+                .arg(documents.join(QStringLiteral(", ")));
+    }
+    return place;
+}
+
+} // namespace
+
+QByteArray lessonFile(const QByteArray &path) {
+    const LessonPlace place = placeOf(path);
+    if (!place.document || !QFileInfo(QFile::decodeName(path)).isDir())
+        return path;
+    return (path.endsWith('/') ? path : path + '/') + QFile::encodeName(place.name);
+}
+
+std::shared_ptr<const LessonData> LessonData::loadPath(const QByteArray &path, Problems *problems,
+                                                       bool checkImages) {
+    Problems own;
+    Problems &p = problems ? *problems : own;
+    const LessonPlace place = placeOf(path);
+    if (!place.why.isEmpty()) {
+        p.add(QString(), 0, place.why);
+        return nullptr;
+    }
+    if (!place.document)
+        return load(folderSource(place.folder), &p, checkImages);
+    return loadDocument(folderSource(place.folder), place.name, &p, checkImages);
 }
 
 } // namespace content

@@ -247,7 +247,35 @@ private:
     QHash<QString, QByteArray> m_files;
 };
 
+class OverlaySource final : public LessonSource {
+public:
+    OverlaySource(std::shared_ptr<const LessonSource> under, const QString &path, const QByteArray &bytes)
+        : m_under(std::move(under)), m_path(path), m_bytes(bytes) {}
+    QByteArray displayName() const override { return m_under->displayName(); }
+    QString unusable() const override { return m_under->unusable(); }
+    FileBytes read(const QString &path, qint64 maxBytes) const override {
+        if (path != m_path)
+            return m_under->read(path, maxBytes);
+        if (m_bytes.size() > maxBytes)
+            return {std::nullopt, tooLarge(maxBytes)};
+        return {m_bytes, QString()};
+    }
+    FolderEntries entries(const QString &folder, int maxEntries) const override {
+        return m_under->entries(folder, maxEntries);
+    }
+
+private:
+    std::shared_ptr<const LessonSource> m_under;
+    QString m_path;
+    QByteArray m_bytes;
+};
+
 } // namespace
+
+std::shared_ptr<const LessonSource> memoryOverlay(std::shared_ptr<const LessonSource> under,
+                                                  const QString &path, const QByteArray &bytes) {
+    return std::make_shared<OverlaySource>(std::move(under), path, bytes);
+}
 
 QString sizeInWords(qint64 bytes) {
     if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)

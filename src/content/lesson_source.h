@@ -48,6 +48,11 @@ std::shared_ptr<const LessonSource> resourceSource(const QString &root);
 // A lesson held in memory: path -> bytes.
 std::shared_ptr<const LessonSource> memorySource(const QHash<QString, QByteArray> &files);
 
+// One file held in memory before another source: the document about to be written, read with the
+// pictures of the folder it will stand in.
+std::shared_ptr<const LessonSource> memoryOverlay(std::shared_ptr<const LessonSource> under,
+                                                  const QString &path, const QByteArray &bytes);
+
 // A size as messages give it: "8 MiB", "256 KiB", "900 байта".
 QString sizeInWords(qint64 bytes);
 

@@ -47,10 +47,12 @@ QStringList compiledLessonState() {
             QStringLiteral("0")};
 }
 
-QStringList compiledVersion() {
+// The version times 100 and the date that the caption shows until a configuration gives its own: the
+// lesson's (the sample's "96" and "2009/10/28").
+QStringList compiledVersion(const content::LessonData &lesson) {
     QStringList items(11);
-    items[3] = QStringLiteral("96");
-    items[10] = QStringLiteral("2009/10/28");
+    items[3] = QString::number(lesson.versionHundredths());
+    items[10] = lesson.date().toString(QStringLiteral("yyyy/MM/dd"));
     return items;
 }
 
@@ -58,7 +60,7 @@ QStringList compiledVersion() {
 
 RunState::RunState(const content::LessonData &lesson)
     : taskSwitches(switchesOff(41)), answers(compiledAnswers()), appearance(compiledAppearance()),
-      lessonState(compiledLessonState()), version(compiledVersion()) {
+      lessonState(compiledLessonState()), version(compiledVersion(lesson)) {
     Otgowori[2] = ui::ItemList(switchesOff(39));
     content::copyElements(Uslowie_L, lesson.lists(QStringLiteral("Uslowie_L")), 36);
     content::copyElements(Redowe_L, lesson.lists(QStringLiteral("Redowe_L")));

@@ -7,6 +7,7 @@
 #include "tasks/Zorvik_n.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,21 +45,18 @@ void typeInto(ui::TextBox *box, const QString &text) {
 
 // The lesson an author starts from, played from its folder as `zorvik --lesson DIR` plays it: its caption,
 // a task saved under its own identifier, its answers record.
-TEST(SecondLesson, ANewLessonPlaysFromItsFolder) {
+TEST(SecondLesson, ANewLessonPlaysFromItsDocument) {
     QTemporaryDir authoring;
     const QString folder = authoring.filePath(QStringLiteral("kontur"));
     QString said;
     ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), folder}, &said), 0) << said.toStdString();
     RunFixture f;
-    ASSERT_EQ(setupTool({QStringLiteral("write"), folder + QStringLiteral("/settings/open.settings"),
+    ASSERT_EQ(setupTool({QStringLiteral("write"), folder + QStringLiteral("/урок.settings"),
                          QStringLiteral("-o"), f.path(QStringLiteral("KONTUR.UFG"))},
                         &said),
               0)
         << said.toStdString();
-    const QString date =
-        QRegularExpression(QStringLiteral("\\ndate (\\d+)\\n"))
-            .match(QString::fromUtf8(fileBytes(folder + QStringLiteral("/settings/open.settings"))))
-            .captured(1);
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
     QByteArray report;
     f.lesson = app::lessonToPlay(app::parseCommandLine({"--lesson", QFile::encodeName(folder)}), &report);
@@ -68,22 +66,24 @@ TEST(SecondLesson, ANewLessonPlaysFromItsFolder) {
     QApplication::processEvents();
     EXPECT_TRUE(f.asker.shown.empty()) << "the configuration was taken: " << f.asker.shown.size();
     EXPECT_EQ(lesson.windowTitle(),
-              QStringLiteral("Zorvik - урочно съдържание. Нов урок  Версия  1 от  ") + date);
-    EXPECT_EQ(testing_support::itemsOf(*lesson.shownPlan()),
-              QStringList({QStringLiteral("1. Първа точка"), QStringLiteral("2. Втора точка")}));
+              QStringLiteral("Zorvik - урочно съдържание. Сума от цифрите на число  Версия  1 от  ") + date);
+    EXPECT_EQ(
+        testing_support::itemsOf(*lesson.shownPlan()),
+        QStringList({QStringLiteral("1. Цифрите на едно число"), QStringLiteral("2. Цикъл по цифрите")}));
 
     lesson.mnu_Wyprosi->trigger();
     QApplication::processEvents();
     Zorvik_n &n = f.run().zorvik_n();
     ASSERT_TRUE(n.isVisible());
     EXPECT_EQ(testing_support::itemsOf(*n.taskList()),
-              QStringList({QStringLiteral("01"), QStringLiteral("02")}));
-    f.asker.answers = {true}; // "Да премина ли към друга задача?"
+              QStringList({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
+    f.asker.answers = {true, true}; // "Да премина ли към друга задача?", then the raised difficulty
     n.taskList()->setFocus();
     QTest::keyClick(n.taskList(), Qt::Key_Down);
-    EXPECT_EQ(n.Text_Un[2]->text(),
-              QStringLiteral("\r\nДа се напише програма, която извежда броя на цифрите на "
-                             "естествено число n.\r\nПример: при n = 2024 изходът е 4."));
+    EXPECT_EQ(
+        n.Text_Un[2]->text(),
+        QStringLiteral("\r\nДа се състави програма, която въвежда цяло положително число и извежда броя на "
+                       "цифрите му."));
     typeInto(n.Text_Un[0], QStringLiteral("брой цифри"));
     n.mnu_ZapReshen[2]->trigger();
     EXPECT_EQ(fileBytes(f.path(QStringLiteral("KONTUR_02.TXT"))),

@@ -27,20 +27,15 @@ std::string describe(const Problems &p) {
     return out;
 }
 
-TEST(LessonFolder, TheSampleLessonPassesEveryCheckFromBothSources) {
+TEST(LessonFolder, TheSampleLessonInTheFolderFormatPassesEveryCheck) {
+    QTemporaryDir dir;
+    testing_support::writeSampleFolder(dir.path());
     Problems fromFolder;
-    const auto folder = LessonData::loadFolder(ZORVIK_SOURCE_DIR "/lessons/tarvo", &fromFolder);
+    const auto folder = LessonData::loadFolder(QFile::encodeName(dir.path()), &fromFolder);
     ASSERT_TRUE(folder) << describe(fromFolder);
     const content::LessonSummary s = folder->summary();
     EXPECT_EQ(s.identifier, QStringLiteral("TARVO"));
     EXPECT_EQ(std::vector<int>({s.entries, s.terms, s.tasks, s.pictures}), std::vector<int>({3, 25, 25, 15}));
-    // The compiled-in lesson, its images decoded: the player trusts it at start-up because of this.
-    Problems compiledIn;
-    EXPECT_TRUE(LessonData::load(content::resourceSource(LessonData::sampleFolder()), &compiledIn, true))
-        << describe(compiledIn);
-    EXPECT_EQ(folder->lists(QStringLiteral("Uslowie_L")),
-              LessonData::sample()->lists(QStringLiteral("Uslowie_L")));
-    EXPECT_EQ(folder->texts(QStringLiteral("Glos")), LessonData::sample()->texts(QStringLiteral("Glos")));
 }
 
 // A small complete lesson: two entries, two tasks, two terms, one picture (pictures.tsv: line 3 is Grafika_G

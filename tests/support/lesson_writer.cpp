@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -148,6 +149,20 @@ void writeLesson(const QString &folder, const LessonShape &s) {
                             "Grafika_W\t2\t3495\t3495\t-2147483633\t-\n"
                             "Grafika_W\t3\t3495\t3495\t32768\t-\n");
     writeLessonFile(folder, QStringLiteral("pictures.tsv"), table.toUtf8());
+}
+
+void writeSampleFolder(const QString &folder) {
+    const struct {
+        QString from, to;
+    } roots[] = {{QStringLiteral(ZORVIK_SOURCE_DIR "/tests/content/tarvo-folder"), QString()},
+                 {QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/tarvo/images"), QStringLiteral("images/")}};
+    for (const auto &root : roots)
+        for (QDirIterator it(root.from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                writeLessonFile(folder, root.to + path.mid(root.from.size() + 1), f.readAll());
+        }
 }
 
 } // namespace testing_support

@@ -19,6 +19,10 @@ struct LessonShape {
 // Pictures cycle when there are fewer than items. Every picture is a JPEG of its own, 320 x 240.
 void writeLesson(const QString &folder, const LessonShape &shape = {});
 
+// Writes the sample lesson as it stood in the folder format (the tables kept under
+// tests/content/tarvo-folder, the images of lessons/tarvo) into `folder`.
+void writeSampleFolder(const QString &folder);
+
 // Writes one file of a lesson folder (folders made as needed).
 void writeLessonFile(const QString &folder, const QString &path, const QByteArray &bytes);
 
