@@ -322,7 +322,9 @@ TEST_F(SetupTool, HelpExplainsTheSettings) {
         };
         if (line.startsWith(QLatin1String("  zorvik-setup "))) {
             inUsage = true;
-            columns.emplace(firstText(line.indexOf(QLatin1String("   "))), line);
+            // A command too long for its description's column has the description on the next line.
+            if (const qsizetype gap = line.indexOf(QLatin1String("   ")); gap >= 0)
+                columns.emplace(firstText(gap), line);
         } else if (inUsage && line.startsWith(QLatin1String("          "))) {
             columns.emplace(firstText(0), line);
         } else {
@@ -352,13 +354,13 @@ TEST_F(SetupTool, ConfirmsWhatItWroteAndWarnsWhereThePlayerWouldRefuse) {
     } cases[] = {
         {"TARVO", "TARVO.UFG", "", false},
         {"tarvo", "TARVO.UFG",
-         "внимание: файлът е за урок „tarvo“, а вграденият в програмата урок е „TARVO“ (разликата е в "
-         "главните "
-         "и малките букви). С вградения урок програмата ще откаже файла: ще покаже съобщение 1",
+         "внимание: настройките са за урок „tarvo“, а урокът е „TARVO“ (вграденият в програмата) (разликата "
+         "е "
+         "в главните и малките букви): програмата ще откаже конфигурационния файл (съобщение 1)",
          true},
         {"ДРУГ", "ДРУГ.UFG",
-         "файлът е за урок „ДРУГ“, а вграденият в програмата урок е „TARVO“. С вградения урок програмата ще "
-         "откаже файла",
+         "настройките са за урок „ДРУГ“, а урокът е „TARVO“ (вграденият в програмата): програмата ще откаже "
+         "конфигурационния файл",
          true},
         {"TARVO", "tarvo.ufg",
          "програмата търси конфигурацията на урок „TARVO“ в папката си под името TARVO.UFG и няма да намери "

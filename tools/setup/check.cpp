@@ -1,6 +1,9 @@
 #include "check.h"
 
 #include "content/lesson_data.h"
+#include "setup/settings.h"
+#include "ui/errors.h"
+#include "ui/files.h"
 
 #include <cstdio>
 
@@ -25,15 +28,49 @@ QString lessonCounts(int entries, int terms, int tasks, int pictures) {
         .join(QStringLiteral(", "));
 }
 
-int checkLesson(const QByteArray &folder) {
+int checkLesson(const QByteArray &path) {
     content::Problems problems;
-    const auto lesson = content::LessonData::loadFolder(folder, &problems);
+    const auto lesson = content::LessonData::loadPath(path, &problems);
     if (!lesson) {
-        print(stderr, problems.report(folder));
+        print(stderr, problems.report(content::lessonFile(path)));
         return 2;
     }
     const content::LessonSummary s = lesson->summary();
     print(stdout, QStringLiteral("Урокът %1 е наред: %2.\n")
+                      .arg(s.identifier, lessonCounts(s.entries, s.terms, s.tasks, s.pictures))
+                      .toUtf8());
+    return 0;
+}
+
+int checkLesson(const QByteArray &path, const QByteArray &settingsPath) {
+    content::Problems problems;
+    const auto lesson = content::LessonData::loadPath(path, &problems);
+    if (!lesson)
+        print(stderr, problems.report(content::lessonFile(path)));
+    ui::FileError error;
+    const std::optional<QByteArray> text = ui::readFileAt(settingsPath, 1024 * 1024, &error);
+    if (!text) {
+        print(stderr, settingsPath + ": не може да се прочете: " + ui::reason(error, ui::Doing::Reading).toUtf8() + '\n');
+        return 2;
+    }
+    std::vector<config::SettingsError> errors;
+    config::SettingsLines lines;
+    const std::optional<config::Settings> settings = config::parseSettings(*text, &errors, nullptr, &lines);
+    for (const config::SettingsError &e : errors)
+        print(stderr, settingsPath + (e.line > 0 ? ':' + QByteArray::number(e.line) : QByteArray()) + ": " +
+                          e.reason.toUtf8() + '\n');
+    if (!lesson || !settings)
+        return 2;
+    const content::LessonSummary s = lesson->summary();
+    const config::LessonFacts facts{s.identifier, s.tasks, false};
+    const std::vector<config::Finding> found = config::findings(*settings, lines, &facts);
+    for (const config::Finding &f : found)
+        print(stderr, settingsPath + (f.line > 0 ? ':' + QByteArray::number(f.line) : QByteArray()) + ": " +
+                          f.reason.toUtf8() + '\n');
+    if (!found.empty())
+        return 2;
+    print(stdout, QStringLiteral("Урокът %1 е наред: %2; настройките са за него и всяка оставена задача има "
+                                 "време.\n")
                       .arg(s.identifier, lessonCounts(s.entries, s.terms, s.tasks, s.pictures))
                       .toUtf8());
     return 0;

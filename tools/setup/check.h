@@ -1,5 +1,6 @@
 #pragma once
-// zorvik-setup check DIR: reads a lesson folder as the player does and reports every fault.
+// zorvik-setup check LESSON: reads a lesson (a document, a folder holding one, or a folder of the older
+// format) as the player does and reports every fault.
 #include <QByteArray>
 #include <QString>
 
@@ -7,7 +8,10 @@ namespace setup {
 
 // Prints each fault as "file:line: reason" on standard error (a screenful at most, then their count) and
 // returns 2, or prints a one-line summary on standard output and returns 0.
-int checkLesson(const QByteArray &folder);
+int checkLesson(const QByteArray &path);
+// The lesson's check, then what the settings would do to the lesson ("SETTINGS:LINE: reason"); 2 when
+// either has anything to report.
+int checkLesson(const QByteArray &path, const QByteArray &settingsPath);
 
 // "3 точки от плана, 25 термина, 25 задачи, 15 картини".
 QString lessonCounts(int entries, int terms, int tasks, int pictures);

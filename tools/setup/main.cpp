@@ -6,7 +6,9 @@
 // the wrong size, or a bad command line. Nothing is written unless everything was right.
 #include "check.h"
 #include "content/lesson_data.h"
+#include "convert.h"
 #include "gather.h"
+#include "lesson_settings.h"
 #include "new_lesson.h"
 #include "setup/settings.h"
 #include "ui/cp1251.h"
@@ -54,13 +56,21 @@ QString writingReason(const ui::FileError &error) {
 QString usage() {
     return QStringLiteral(
                "Употреба:\n"
-               "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ   записва конфигурационния файл (TARVO.UFG)\n"
+               "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ [--lesson УРОК]\n"
+               "                                         записва конфигурационния файл (TARVO.UFG)\n"
                "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
-               "  zorvik-setup check ПАПКА               проверява папка с урок, преди да я види ученик\n"
-               "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n") +
+               "  zorvik-setup check УРОК [--settings НАСТРОЙКИ]\n"
+               "                                         проверява урок, преди да го види ученик\n"
+               "  zorvik-setup settings УРОК -o НАСТРОЙКИ\n"
+               "                                         прави настройки за урока\n"
+               "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n"
+               "  zorvik-setup convert ПАПКА -o УРОК.md  прави документ от урок във формата с папки\n") +
            gather::usageLine() +
-           QStringLiteral("\n"
-                          "  zorvik-setup --help                    обяснява файла с настройки\n");
+           QStringLiteral(
+               "\n"
+               "  zorvik-setup --help                    обяснява файла с настройки\n"
+               "УРОК е документ на урок (.md), папка с един такъв документ или папка във формата с "
+               "папки.\n");
 }
 
 int badCommandLine(const QString &why) {
@@ -69,31 +79,44 @@ int badCommandLine(const QString &why) {
 }
 
 // What the player does with a file written for these settings, when that is not to read it: the lesson it
-// was made for differs from the lesson built into the player, or the player will not find it by its name
-// (the lesson's identifier and ".UFG", as the player spells a file name).
-QStringList warnings(const config::Settings &settings, const QByteArray &outputPath) {
+// was made for differs from the lesson it is for (the one given or found beside the settings, else the
+// built-in one), or the player will not find it by its name (the lesson's identifier and ".UFG", as the
+// player spells a file name).
+QStringList warnings(const config::Settings &settings, const config::LessonFacts &lesson,
+                     const QByteArray &outputPath) {
     QStringList found;
-    const QString builtIn = content::LessonData::sample()->lists(QStringLiteral("Spi_GR")).value(2).value(0);
-    const QString lesson = ui::fromCp1251(settings.lesson);
-    const bool caseOnly = lesson != builtIn && lesson.compare(builtIn, Qt::CaseInsensitive) == 0;
-    if (lesson != builtIn)
-        found << QStringLiteral(
-                     "внимание: файлът е за урок „%1“, а вграденият в програмата урок е „%2“%3. С "
-                     "вградения урок програмата ще откаже файла: ще покаже съобщение 1 (няма "
-                     "конфигурационен файл) и ще отвори урока заключен. За вградения урок пишете в "
-                     "настройките: lesson %2")
-                     .arg(lesson, builtIn,
-                          caseOnly ? QStringLiteral(" (разликата е в главните и малките букви)") : QString());
+    const QString lessonId = ui::fromCp1251(settings.lesson);
+    const bool caseOnly =
+        lessonId != lesson.identifier && lessonId.compare(lesson.identifier, Qt::CaseInsensitive) == 0;
     // With the identifier in other letter case the fix is the identifier, not the name.
-    const QString expected = lesson + QStringLiteral(".UFG");
+    const QString expected = lessonId + QStringLiteral(".UFG");
     const QByteArray name = outputPath.mid(outputPath.lastIndexOf('/') + 1);
     if (!caseOnly && name != QFile::encodeName(expected))
         found << QStringLiteral(
                      "внимание: програмата търси конфигурацията на урок „%1“ в папката си под името "
                      "%2 и няма да намери „%3“; преименувайте файла на %2, когато го поставите при "
                      "урока.")
-                     .arg(lesson, expected, QFile::decodeName(name));
+                     .arg(lessonId, expected, QFile::decodeName(name));
     return found;
+}
+
+// The lesson that settings are for: the one named, the one beside them, or the built-in one.
+std::optional<config::LessonFacts> lessonFor(const QByteArray &given, const QByteArray &settingsPath,
+                                             QByteArray *found) {
+    const QByteArray path = given.isEmpty() ? setup::lessonBeside(settingsPath) : given;
+    *found = path;
+    if (path.isEmpty()) {
+        const content::LessonSummary s = content::LessonData::sample()->summary();
+        return config::LessonFacts{s.identifier, s.tasks, true};
+    }
+    content::Problems problems;
+    const auto lesson = content::LessonData::loadPath(path, &problems, false);
+    if (!lesson) {
+        const QByteArray report = problems.report(content::lessonFile(path));
+        print(stderr, report);
+        return std::nullopt;
+    }
+    return config::LessonFacts{lesson->summary().identifier, lesson->summary().tasks, false};
 }
 
 // One line that tells what was written.
@@ -114,7 +137,7 @@ QString confirmation(const config::Settings &s) {
         .arg(config::kValues);
 }
 
-int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
+int write(const QByteArray &settingsPath, const QByteArray &outputPath, const QByteArray &lessonPath) {
     if (outputPath.isEmpty())
         return badCommandLine(QStringLiteral("след -o трябва да стои името на файла"));
     if (outputPath.endsWith('/')) {
@@ -145,7 +168,8 @@ int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
     }
     std::vector<config::SettingsError> errors;
     int unlisted = 0;
-    const std::optional<config::Settings> settings = config::parseSettings(*text, &errors, &unlisted);
+    config::SettingsLines lines;
+    const std::optional<config::Settings> settings = config::parseSettings(*text, &errors, &unlisted, &lines);
     if (!settings) {
         for (const config::SettingsError &e : errors) {
             const QByteArray where = e.line > 0 ? ':' + QByteArray::number(e.line) : QByteArray();
@@ -156,6 +180,25 @@ int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
         tell(outputPath, QStringLiteral("нищо не е записано в "), QString());
         return kBadInput;
     }
+    QByteArray lessonFound;
+    const std::optional<config::LessonFacts> lesson = lessonFor(lessonPath, settingsPath, &lessonFound);
+    if (!lesson) {
+        tell(outputPath, QStringLiteral("урокът на настройките има грешки; нищо не е записано в "),
+             QString());
+        return kBadInput;
+    }
+    const std::vector<config::Finding> found = config::findings(*settings, lines, &*lesson);
+    bool refused = false;
+    for (const config::Finding &f : found)
+        refused = refused || f.refuses;
+    if (refused) {
+        for (const config::Finding &f : found)
+            if (f.refuses)
+                print(stderr, settingsPath + (f.line > 0 ? ':' + QByteArray::number(f.line) : QByteArray()) +
+                                  ": " + f.reason.toUtf8() + '\n');
+        tell(outputPath, QStringLiteral("нищо не е записано в "), QString());
+        return kBadInput;
+    }
     if (!ui::replaceFileAt(outputPath, config::toFile(*settings), &error)) {
         tell(outputPath, QStringLiteral("не може да се запише "),
              QStringLiteral(": ") + writingReason(error));
@@ -163,8 +206,13 @@ int write(const QByteArray &settingsPath, const QByteArray &outputPath) {
     }
     tell(outputPath, QStringLiteral("записан е "), confirmation(*settings), stdout);
     std::fflush(stdout);
-    for (const QString &warning : warnings(*settings, outputPath))
+    for (const config::Finding &f : found)
+        print(stderr, settingsPath + (f.line > 0 ? ':' + QByteArray::number(f.line) : QByteArray()) +
+                          QByteArray(": внимание: ") + f.reason.toUtf8() + '\n');
+    for (const QString &warning : warnings(*settings, *lesson, outputPath))
         print(stderr, QStringLiteral("zorvik-setup: %1\n").arg(warning));
+    if (!lessonFound.isEmpty() && lessonPath.isEmpty())
+        print(stdout, QByteArray("zorvik-setup: настройките са проверени за урока ") + lessonFound + '\n');
     return kDone;
 }
 
@@ -222,11 +270,28 @@ int main(int argc, char *argv[]) {
     if (args.isEmpty())
         return badCommandLine(QStringLiteral("не е дадена команда"));
     if (args[0] == "write") {
+        QByteArray settings, output, lesson;
+        bool ok = true;
+        for (int i = 1; i < args.size() && ok; ++i) {
+            if (args[i] == "-o" || args[i] == "--lesson") {
+                QByteArray &into = args[i] == "-o" ? output : lesson;
+                ok = i + 1 < args.size() && into.isEmpty();
+                if (ok)
+                    into = args[++i];
+            } else {
+                ok = settings.isEmpty();
+                settings = args[i];
+            }
+        }
+        if (!ok || settings.isEmpty() || output.isEmpty())
+            return badCommandLine(
+                QStringLiteral("write иска файл с настройки, -o ФАЙЛ и по желание --lesson УРОК"));
+        return write(settings, output, lesson);
+    }
+    if (args[0] == "settings") {
         if (args.size() == 4 && args[2] == "-o")
-            return write(args[1], args[3]);
-        if (args.size() == 4 && args[1] == "-o")
-            return write(args[3], args[2]);
-        return badCommandLine(QStringLiteral("write иска файл с настройки и -o ФАЙЛ"));
+            return setup::lessonSettings(args[1], args[3]);
+        return badCommandLine(QStringLiteral("settings иска урок и -o ФАЙЛ за настройките"));
     }
     if (args[0] == "gather")
         return gather::run(args.mid(1));
@@ -235,9 +300,18 @@ int main(int argc, char *argv[]) {
             return show(args[1]);
         return badCommandLine(QStringLiteral("show иска един конфигурационен файл"));
     }
-    if (args[0] == "check")
-        return args.size() == 2 ? setup::checkLesson(args[1])
-                                : badCommandLine(QStringLiteral("check иска една папка с урок"));
+    if (args[0] == "check") {
+        if (args.size() == 2)
+            return setup::checkLesson(args[1]);
+        if (args.size() == 4 && args[2] == "--settings")
+            return setup::checkLesson(args[1], args[3]);
+        return badCommandLine(QStringLiteral("check иска един урок и по желание --settings НАСТРОЙКИ"));
+    }
+    if (args[0] == "convert") {
+        if (args.size() == 4 && args[2] == "-o")
+            return setup::convertLesson(args[1], args[3]);
+        return badCommandLine(QStringLiteral("convert иска урок (папка или документ) и -o ФАЙЛ.md"));
+    }
     if (args[0] == "new-lesson")
         return args.size() == 2 ? setup::newLesson(args[1])
                                 : badCommandLine(QStringLiteral("new-lesson иска една папка за новия урок"));

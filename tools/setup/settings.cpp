@@ -1,5 +1,7 @@
 #include "setup/settings.h"
 
+#include "content/lesson_build.h"
+
 #include "ui/cp1251.h"
 
 #include <QList>
@@ -480,7 +482,7 @@ std::vector<QString> problems(const Settings &s) {
 }
 
 std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors,
-                                      int *unlisted) {
+                                      int *unlisted, SettingsLines *lines) {
     std::vector<SettingsError> ignored;
     if (!errors)
         errors = &ignored;
@@ -542,6 +544,14 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
                    QStringLiteral("липсва ред „%1“ (%2)").arg(fieldName(r.field), QString::fromUtf8(r.what)));
     if (unlisted)
         *unlisted = more;
+    if (lines) {
+        lines->lesson = given.lineOf(kLesson);
+        for (int n = 0; n < kValues; ++n)
+            for (const int first : {kLevel, kHint, kLimit})
+                if (const int l = given.lineOf(first + n);
+                    l != 0 && (lines->tasks[size_t(n)] == 0 || l < lines->tasks[size_t(n)]))
+                    lines->tasks[size_t(n)] = l;
+    }
     if (listed != 0)
         return std::nullopt;
     return s;
@@ -606,6 +616,91 @@ QString switchMeaning(int k) {
     }
 }
 
+TaskClock taskClock(int16_t level, int16_t hint, int16_t limit) {
+    TaskClock c;
+    c.level = level % 10;
+    const int clockLevel = c.level > 2 ? 3 : c.level > 1 ? 2 : 1;
+    c.limit = content::shownLimit(limit, clockLevel);
+    c.hint = content::shownHint(hint, limit, clockLevel);
+    return c;
+}
+
+QString clockInWords(const TaskClock &c) {
+    const QString limit = content::timeInWords(qint64(std::max(0.0, c.limit)));
+    if (c.limit <= 0)
+        return QStringLiteral("няма време: изтекла от самото начало");
+    if (c.hint <= 0)
+        return QStringLiteral("часовник %1, упътване от началото").arg(limit);
+    if (c.hint >= c.limit)
+        return QStringLiteral("часовник %1, упътването идва чак след края").arg(limit);
+    return QStringLiteral("часовник %1, упътване след %2").arg(limit, content::timeInWords(qint64(c.hint)));
+}
+
+std::vector<Finding> findings(const Settings &s, const SettingsLines &lines, const LessonFacts *lesson) {
+    constexpr double kLessonLength = 45 * 60; // a school hour, with its break
+    std::vector<Finding> out;
+    const QString id = ui::fromCp1251(s.lesson);
+    if (lesson && id != lesson->identifier)
+        out.push_back(
+            {lines.lesson,
+             QStringLiteral("настройките са за урок „%1“, а урокът е „%2“%3%4: програмата ще откаже "
+                            "конфигурационния файл (съобщение 1) и ще отвори урока заключен; напишете "
+                            "lesson %2")
+                 .arg(id, lesson->identifier,
+                      lesson->builtIn ? QStringLiteral(" (вграденият в програмата)") : QString(),
+                      id.compare(lesson->identifier, Qt::CaseInsensitive) == 0
+                          ? QStringLiteral(" (разликата е в главните и малките букви)")
+                          : QString()),
+             false});
+    int kept = qBound(0, s.tasksKept, kValues);
+    if (lesson && lesson->tasks >= 0) {
+        if (s.tasksKept > lesson->tasks)
+            out.push_back(
+                {0,
+                 QStringLiteral("tasks-kept %1, а урокът има %2 задачи: програмата ще пази само тях")
+                     .arg(s.tasksKept)
+                     .arg(lesson->tasks),
+                 false});
+        kept = std::min(kept, lesson->tasks);
+    }
+    for (int n = 1; n <= kept; ++n) {
+        const size_t i = size_t(n - 1);
+        const int line = lines.tasks[i];
+        const TaskClock c = taskClock(s.levels[i], s.hints[i], s.limits[i]);
+        if (s.limits[i] <= 0) {
+            out.push_back({line,
+                           QStringLiteral("задача %1 няма време (%2): ще се отвори като „Времето изтече“, с "
+                                          "решението; дайте ѝ ред „task %1 level 1 hint 60 limit 300“")
+                               .arg(n)
+                               .arg(line == 0 ? QStringLiteral("няма ред task %1").arg(n)
+                                              : QStringLiteral("limit %1").arg(s.limits[i])),
+                           false});
+            continue;
+        }
+        if (c.level < 1 || c.level > 3) {
+            out.push_back({line,
+                           QStringLiteral("задача %1: ниво %2; нивата са 1, 2 и 3 (с това ниво часовникът би "
+                                          "показал %3)")
+                               .arg(n)
+                               .arg(s.levels[i])
+                               .arg(content::timeInWords(qint64(c.limit))),
+                           true});
+            continue;
+        }
+        if (c.limit > kLessonLength)
+            out.push_back(
+                {line,
+                 QStringLiteral("задача %1: %2, повече от учебен час: ниво %3 умножава limit %4 по %5")
+                     .arg(n)
+                     .arg(clockInWords(c))
+                     .arg(c.level)
+                     .arg(s.limits[i])
+                     .arg(content::levelFactor(c.level)),
+                 false});
+    }
+    return out;
+}
+
 QString printSettings(const QByteArray &file) {
     const Settings s = fromFile(file);
     QString out;
@@ -659,7 +754,8 @@ QString printSettings(const QByteArray &file) {
     line(QStringLiteral("# За всяка задача: нивото ѝ (1, 2 или 3; важи последната цифра), времето до"));
     line(QStringLiteral("# подсказката и времето за решаване в секунди. Часовникът умножава двете"));
     line(QStringLiteral("# времена по 10 за задача от ниво 2 и по 1000 за задача от ниво 3; при"));
-    line(QStringLiteral("# limit 0 времето на задачата свършва веднага."));
+    line(QStringLiteral("# limit 0 времето на задачата свършва веднага. Коментарът след всяка задача"));
+    line(QStringLiteral("# казва какво показва часовникът на ученика."));
     for (int n = 1; n <= tasks; ++n) {
         out += u"task ";
         appendNumber(out, n, 2);
@@ -668,8 +764,11 @@ QString printSettings(const QByteArray &file) {
         out += u" hint ";
         appendNumber(out, s.hints[size_t(n - 1)], -5);
         out += u" limit ";
-        appendNumber(out, s.limits[size_t(n - 1)], 0);
-        line();
+        appendNumber(out, s.limits[size_t(n - 1)], -5);
+        const TaskClock c =
+            taskClock(s.levels[size_t(n - 1)], s.hints[size_t(n - 1)], s.limits[size_t(n - 1)]);
+        line(c.level >= 1 && c.level <= 3 ? QStringLiteral(" # ") + clockInWords(c)
+                                          : QStringLiteral(" # ниво извън 1..3"));
     }
 
     line();
