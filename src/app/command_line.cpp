@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+
+
 #include <functional>
 
 #ifndef ZORVIK_VERSION
@@ -46,11 +48,10 @@ CommandLine parseCommandLine(const QByteArrayList &args) {
             if (name == o.name)
                 option = &o;
         if (!option) {
-            line.error =
-                arg.startsWith('-')
-                    ? QStringLiteral("непозната опция „%1“").arg(QString::fromUtf8(name))
-                    : QStringLiteral("неочакван аргумент „%1“ (папка с урок се дава с --lesson ПАПКА)")
-                          .arg(QString::fromUtf8(arg));
+            line.error = arg.startsWith('-')
+                             ? QStringLiteral("непозната опция „%1“").arg(QString::fromUtf8(name))
+                             : QStringLiteral("неочакван аргумент „%1“ (урок се дава с --lesson УРОК)")
+                                   .arg(QString::fromUtf8(arg));
             break;
         }
         QByteArray value;
@@ -60,7 +61,7 @@ CommandLine parseCommandLine(const QByteArrayList &args) {
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                line.error = QStringLiteral("%1 иска стойност: %1 ПАПКА").arg(QLatin1String(option->name));
+                line.error = QStringLiteral("%1 иска стойност: %1 УРОК").arg(QLatin1String(option->name));
                 break;
             }
         } else if (equals >= 0) {
@@ -78,15 +79,16 @@ CommandLine parseCommandLine(const QByteArrayList &args) {
 
 QString helpText() {
     return QStringLiteral(
-        "Употреба: zorvik [--lesson ПАПКА] [--from-menu]\n"
+        "Употреба: zorvik [--lesson УРОК] [--from-menu]\n"
         "          zorvik --help | --version\n"
         "Zorvik показва един училищен урок с всичките му материали: тема и план, текстове, речник,\n"
         "задачи с упътвания и решения, картини. Без опции показва вградения урок (TARVO).\n"
         "\n"
-        "  --lesson ПАПКА   показва урока от папката ПАПКА (във вида, описан в\n"
+        "  --lesson УРОК    показва урока УРОК: документ на урок (урок.md), папка с един такъв документ\n"
+        "                   или папка във формата с папки (описани в\n"
         "                   /usr/share/doc/zorvik/lesson-format.md.gz, в изходния код lessons/README.md);\n"
-        "                   папката се проверява както със zorvik-setup check и урок с грешки не се\n"
-        "                   отваря: всяка грешка се съобщава на свой ред\n"
+        "                   урокът се проверява както със zorvik-setup check и урок с грешки не се\n"
+        "                   отваря: всяка грешка се съобщава на свой ред и в прозорец\n"
         "  --from-menu      работи в папката за стартиране от менюто (~/Zorvik или ZORVIK_FOLDER)\n"
         "  --help           показва тази помощ\n"
         "  --version        показва версията\n"

@@ -4,12 +4,16 @@
 #include "content/lesson_data.h"
 #include "content/list_file.h"
 #include "ui/cp1251.h"
+#include "ui/errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace content {
 
@@ -778,11 +782,13 @@ struct LessonPlace {
 
 LessonPlace placeOf(const QByteArray &path) {
     LessonPlace place;
-    const QFileInfo info(QFile::decodeName(path));
-    if (!info.exists()) {
-        place.why = QStringLiteral("няма такъв файл или папка");
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        place.why = errno == ENOENT ? QStringLiteral("няма такъв файл или папка")
+                                    : ui::reason(errno, ui::Doing::Reading);
         return place;
     }
+    const QFileInfo info(QFile::decodeName(path));
     if (!info.isDir()) {
         // A link to a document is the document: its pictures are beside the file it leads to.
         const QFileInfo real(info.canonicalFilePath().isEmpty() ? info.absoluteFilePath()

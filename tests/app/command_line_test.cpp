@@ -36,7 +36,7 @@ TEST(CommandLine, ReadsItsOptionsAndRefusesTheRest) {
         {{"--lesson", "a", "--lesson", "b"}, Action::Refuse, "a", "--lesson е дадена два пъти"},
         {{"--lessons", "a"}, Action::Refuse, "", "непозната опция „--lessons“"},
         {{"-platform", "offscreen"}, Action::Refuse, "", "непозната опция „-platform“"},
-        {{"урок"}, Action::Refuse, "", "неочакван аргумент „урок“ (папка с урок се дава с --lesson ПАПКА)"},
+        {{"урок"}, Action::Refuse, "", "неочакван аргумент „урок“ (урок се дава с --lesson УРОК)"},
         {{"--version=2"}, Action::Refuse, "", "--version не приема стойност"},
     };
     for (const auto &c : cases) {
@@ -75,7 +75,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     const QList<QByteArray> lines = help.out.split('\n');
     ASSERT_GE(lines.size(), 2);
     const QByteArray usage = lines[0] + '\n' + lines[1];
-    EXPECT_TRUE(usage.startsWith("Употреба: zorvik [--lesson ПАПКА] [--from-menu]\n")) << usage.toStdString();
+    EXPECT_TRUE(usage.startsWith("Употреба: zorvik [--lesson УРОК] [--from-menu]\n")) << usage.toStdString();
     for (const QByteArray &line : lines)
         if (line.startsWith("  --"))
             EXPECT_TRUE(usage.contains(line.mid(2).split(' ').first())) << line.toStdString();
@@ -158,6 +158,28 @@ TEST(CommandLine, TheLessonFolderIsRefusedWithTheReasonsCheckGives) {
     EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
     EXPECT_EQ(mended.out,
               QByteArray("Урокът MALAK е наред: 2 точки от плана, 2 термина, 2 задачи, 1 картина.\n"));
+}
+
+// A document with faults is refused in a window as well as on standard error: the window lists the same
+// lines that check gives.
+TEST(CommandLine, ADocumentWithFaultsIsRefusedInAWindowListingItsFaults) {
+    QTemporaryDir dir;
+    testing_support::writeLessonFile(
+        dir.path(), QStringLiteral("urok.md"),
+        "# Урок\n\nИдентификатор: UROK\nВерсия: 1.0\nДата: 1.9.2025\n\n# План\n\n## "
+        "1. Точка\nВреме: 90\n\n# Задачи\n");
+    const app::CommandLine line =
+        app::parseCommandLine({"--lesson", QFile::encodeName(dir.filePath(QStringLiteral("urok.md")))});
+    QByteArray report;
+    ASSERT_FALSE(app::lessonToPlay(line, &report));
+    const QByteArray where = QFile::encodeName(dir.filePath(QStringLiteral("urok.md")));
+    EXPECT_TRUE(report.startsWith(where + ":10: „90“: числото няма единица")) << report.toStdString();
+    const ui::Message shown = app::lessonRefusal(line.lessonFolder, report);
+    EXPECT_EQ(shown.style, ui::kCritical);
+    EXPECT_TRUE(shown.text.contains(QString::fromUtf8(report.split('\n').front())))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Урокът в %1 не може да бъде отворен:\r\n")
+                                          .arg(dir.filePath(QStringLiteral("urok.md")))));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(SecondLesson, ANewLessonPlaysFromItsDocument) {
     QString said;
     ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), folder}, &said), 0) << said.toStdString();
     RunFixture f;
-    ASSERT_EQ(setupTool({QStringLiteral("write"), folder + QStringLiteral("/урок.settings"),
+    ASSERT_EQ(setupTool({QStringLiteral("write"), folder + QStringLiteral("/kontur.settings"),
                          QStringLiteral("-o"), f.path(QStringLiteral("KONTUR.UFG"))},
                         &said),
               0)

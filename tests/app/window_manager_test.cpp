@@ -89,7 +89,7 @@ TEST(WindowManager, TheWindowsCarryTheirMenuEntrysClassAndIcon) {
         {"org.zorvik.Zorvik.broyach.desktop.in",
          "setup=\"${0%/*}/zorvik-setup\"\n"
          "\"$setup\" new-lesson broyach >/dev/null || exit 9\n"
-         "\"$setup\" write broyach/settings/open.settings -o BROYACH.UFG >/dev/null || exit 9\n"
+         "\"$setup\" write broyach/broyach.settings -o BROYACH.UFG >/dev/null || exit 9\n"
          "\"$0\" --lesson broyach"},
     };
     for (const auto &c : cases) {

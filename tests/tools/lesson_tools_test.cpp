@@ -64,14 +64,14 @@ TEST(NewLesson, WritesTheReadmeExampleWithItsSettingsBesideIt) {
     const QString folder = dir.filePath(QStringLiteral("цикли")); // no Latin name: the identifier UROK
     const Outcome made = setupTool({QStringLiteral("new-lesson"), folder});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString document = folder + QStringLiteral("/урок.md");
+    const QString document = folder + QStringLiteral("/urok.md");
     EXPECT_TRUE(
         made.out.startsWith(QStringLiteral("Новият урок UROK е в %1: 2 точки от плана, 4 термина, 3 задачи, "
                                            "1 картина.\n")
                                 .arg(document)))
         << made.out.toStdString();
-    EXPECT_EQ(filesUnder(folder), QStringList({QStringLiteral("images"), QStringLiteral("урок.md"),
-                                               QStringLiteral("урок.settings")}));
+    EXPECT_EQ(filesUnder(folder), QStringList({QStringLiteral("images"), QStringLiteral("urok.md"),
+                                               QStringLiteral("urok.settings")}));
     // The document is the example that lessons/README.md teaches from, under its own name and date.
     QFile readme(QStringLiteral(ZORVIK_SOURCE_DIR "/lessons/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
@@ -88,7 +88,7 @@ TEST(NewLesson, WritesTheReadmeExampleWithItsSettingsBesideIt) {
     EXPECT_EQ(checked.out,
               QStringLiteral("Урокът UROK е наред: 2 точки от плана, 4 термина, 3 задачи, 1 картина.\n"));
     // Its settings, found beside the lesson, make its configuration file without a warning.
-    const Outcome written = setupTool({QStringLiteral("write"), folder + QStringLiteral("/урок.settings"),
+    const Outcome written = setupTool({QStringLiteral("write"), folder + QStringLiteral("/urok.settings"),
                                        QStringLiteral("-o"), dir.filePath(QStringLiteral("UROK.UFG"))});
     EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
     EXPECT_TRUE(written.out.endsWith(QStringLiteral("настройките са проверени за урока %1\n").arg(document)))
@@ -192,10 +192,10 @@ TEST(Convert, WritesADocumentThatLoadsToTheSameLesson) {
 TEST(LessonSettings, AreMadeFromTheLessonAndSayWhatTheyCannotKeep) {
     QTemporaryDir dir;
     ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), dir.filePath(QStringLiteral("cifri"))}).exitCode, 0);
-    const QString lesson = dir.filePath(QStringLiteral("cifri/урок.md"));
+    const QString lesson = dir.filePath(QStringLiteral("cifri/cifri.md"));
     QByteArray text = fileBytes(lesson);
     text.replace("Време: 1000 с", "Време: 12 мин"); // task 03 is of level 3: kept in thousands of seconds
-    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/урок.md"), text);
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.md"), text);
     const QString settings = dir.filePath(QStringLiteral("cifri.settings"));
     const Outcome o = setupTool({QStringLiteral("settings"), lesson, QStringLiteral("-o"), settings});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
@@ -221,12 +221,12 @@ TEST(LessonSettings, AreMadeFromTheLessonAndSayWhatTheyCannotKeep) {
 TEST(LessonSettings, TasksWithoutTimeOrOutsideTheLevelsAreNamed) {
     QTemporaryDir dir;
     ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), dir.filePath(QStringLiteral("cifri"))}).exitCode, 0);
-    const QString lesson = dir.filePath(QStringLiteral("cifri/урок.md"));
-    const QString settings = dir.filePath(QStringLiteral("cifri/урок.settings"));
+    const QString lesson = dir.filePath(QStringLiteral("cifri/cifri.md"));
+    const QString settings = dir.filePath(QStringLiteral("cifri/cifri.settings"));
     QByteArray text = fileBytes(settings);
     const qsizetype task3 = text.indexOf("\ntask  3");
     text.remove(task3, text.indexOf('\n', task3 + 1) - task3); // no line for task 3
-    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/урок.settings"), text);
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.settings"), text);
     const QString config = dir.filePath(QStringLiteral("CIFRI.UFG"));
     Outcome o = setupTool({QStringLiteral("write"), settings, QStringLiteral("-o"), config});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
@@ -240,7 +240,7 @@ TEST(LessonSettings, TasksWithoutTimeOrOutsideTheLevelsAreNamed) {
         << checked.err.toStdString();
 
     text.replace("task  2 level 2  hint -78", "task  2 level 4  hint -78");
-    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/урок.settings"), text);
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.settings"), text);
     QFile::remove(config);
     o = setupTool({QStringLiteral("write"), settings, QStringLiteral("-o"), config});
     EXPECT_EQ(o.exitCode, 2);

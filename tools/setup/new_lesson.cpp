@@ -23,9 +23,6 @@ namespace setup {
 
 namespace {
 
-constexpr char kDocumentName[] = "урок.md";
-constexpr char kSettingsName[] = "урок.settings";
-
 void print(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
@@ -270,7 +267,9 @@ int newLesson(const QByteArray &folder) {
                           .arg(QString::fromUtf8(images), ui::reason(errno, ui::Doing::MakingFolder)));
         return 1;
     }
-    const QByteArray document = folder + "/" + kDocumentName;
+    // Named by the lesson in Latin letters, so that an archive made on any system keeps the names.
+    const QByteArray name = id.toLower();
+    const QByteArray document = folder + "/" + name + ".md";
     const QByteArray picturePath = images + "/cikal.jpg";
     const QByteArray jpeg = picture();
     ui::FileError error;
@@ -294,7 +293,7 @@ int newLesson(const QByteArray &folder) {
         std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
         return 1;
     }
-    const QByteArray settings = folder + "/" + kSettingsName;
+    const QByteArray settings = folder + "/" + name + ".settings";
     if (const int written = writeSettingsFor(*lesson, settings, false); written != 0)
         return written;
     const content::LessonSummary s = lesson->summary();

@@ -4,7 +4,8 @@
 
 namespace setup {
 
-// Writes the lesson into DIR (made new, or an empty folder) with an open settings file for it, checks it as
+// Writes the lesson document into DIR (made new, or an empty folder) as ID.md (the identifier in small
+// letters), its picture in DIR/images, and beside it the settings for it, ID.settings, checks it as
 // the player would, and prints what to do next. 0 done; 1 a file could not be written; 2 DIR is taken.
 int newLesson(const QByteArray &folder);
 
