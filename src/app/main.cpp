@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/font_warm_up.h"
 #include "app/identity.h"
+#include "app/live_lesson.h"
 #include "app/refusal.h"
 #include "startup/Run.h"
 #include "startup/menu_folder.h"
@@ -146,9 +147,11 @@ int main(int argc, char *argv[]) {
     }
 
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
-    Run run({ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
+    // A lesson document is watched while it plays: its author sees each change within a second.
+    app::LiveLesson live(line.lessonFolder,
+                         {ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
     fonts.wait();
-    if (!run.start())
+    if (!live.start())
         return 1; // another copy holds the folder: it said so
     return app.exec();
 }
