@@ -6,7 +6,8 @@ RUNDIR    ?= run
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := cmake g++ make qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev bubblewrap \
              qt6-translations-l10n fonts-dejavu-core fonts-liberation xauth xvfb openbox xdotool x11-utils \
-             libxlsxwriter-dev python3-openpyxl
+             libxlsxwriter-dev python3-openpyxl \
+             dbus-daemon at-spi2-core python3-pyatspi
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev file
 CHECK_PACKAGES := desktop-file-utils appstream lintian man-db

@@ -7,6 +7,7 @@
 #include "startup/Run.h"
 #include "startup/menu_folder.h"
 #include "startup/messages.h"
+#include "ui/accessible.h"
 #include "ui/files.h"
 #include "ui/focus.h"
 #include "ui/style.h"
@@ -131,6 +132,7 @@ int main(int argc, char *argv[]) {
     app::setDesktopIdentity(lesson->summary().identifier); // the menu entry of the lesson, its icon
     QApplication::setStyle(new ui::KeyboardMenuStyle);     // the application takes it over
     ui::loadBulgarianTranslations(app);                    // Qt's own menus in Bulgarian
+    ui::installAccessibility();                            // what a screen reader is told
     ui::FocusRing::install();                              // the focus seen in every window
 
     if (line.fromMenu) {

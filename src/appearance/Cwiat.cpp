@@ -4,6 +4,7 @@
 #include "startup/Run.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
+#include "ui/accessible.h"
 #include "ui/colour.h"
 #include "ui/numbers.h"
 #include "ui/twips.h"
@@ -49,6 +50,7 @@ Cwiat::Cwiat(Run &run)
     : ui::Window(QStringLiteral("Cwiat"), QStringLiteral("Формиране на цвят/избор на шрифт"), true),
       m_run(run) {
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::markAsDialog(this);
     QWidget *area = client();
     // The dialog's own font; every control has a font of its own, so a change of the dialog's font (the
     // load sets its name) does not reach them.
@@ -156,7 +158,8 @@ Cwiat::Cwiat(Run &run)
 
     mnu_zapis = menus()->addAction(QStringLiteral("Запис"));
     mnu_Otkaz = menus()->addAction(QStringLiteral("Отказ"));
-    mnu_Danni = menus()->addAction(QStringLiteral("Danni"));
+    // Hidden and without effect: kept off the menu bar, where a screen reader would still find it.
+    mnu_Danni = new QAction(QStringLiteral("Danni"), this);
     mnu_Danni->setVisible(false);
     mnu_Danni->setEnabled(false);
     connect(mnu_zapis, &QAction::triggered, this, [this] { mnu_zapis_Click(); });

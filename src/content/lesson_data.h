@@ -161,6 +161,8 @@ public:
           m_data(std::move(data)) {}
     QImage image() const { return m_data && !imageKey.isEmpty() ? m_data->image(imageKey) : QImage(); }
     bool sameImage(const Picture &other) const { return imageKey == other.imageKey; }
+    // What the picture shows, in words: for now its image file's name.
+    QString text() const { return imageKey.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0); }
 
     double width = 0, height = 0;
     int32_t background = 0;

@@ -16,6 +16,7 @@
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/Zorvik_n.h"
 #include "tasks/answer_check.h"
+#include "ui/accessible.h"
 #include "ui/colour.h"
 #include "ui/files.h"
 #include "ui/numbers.h"
@@ -50,6 +51,7 @@ Zorvik::Zorvik(Run &run)
         Shape_Lenta[size_t(i)] = new ui::Shape(area, bandColours[i]);
         Shape_Lenta[size_t(i)]->setObjectName(QStringLiteral("Shape_Lenta(%1)").arg(i));
         ui::move(Shape_Lenta[size_t(i)], bands[i]);
+        ui::keepFromReader(Shape_Lenta[size_t(i)]); // the labels over the bars read as progress bars
     }
 
     const QRectF texts[2] = {{1150, 160, 10000, 900}, {1845, 2505, 9360, 4305}};
@@ -59,6 +61,7 @@ Zorvik::Zorvik(Run &run)
         Text_U[size_t(i)] = box;
         if (i == 2) {
             box->hide();
+            ui::keepFromReader(box);
             continue;
         }
         ui::move(box, texts[i]);
@@ -108,7 +111,8 @@ Zorvik::Zorvik(Run &run)
     Picture_Ur[0]->setToolTip(
         QStringLiteral(" Щракнете с десен бутон, за да видите изображението в пълен размер "));
     ui::move(Picture_Ur[0], 150, 2520, 1545, 2160);
-    Picture_Ur[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
+    // Its tooltip names the right button; the ordinary click opens it too.
+    Picture_Ur[0]->setClickButtons(Qt::LeftButton | Qt::RightButton);
 
     m_plan = new ui::ListBox(area);
     m_plan->setObjectName(QStringLiteral("List_Ur(0)"));
@@ -434,7 +438,7 @@ void Zorvik::showPlanPicture(int item) {
     const content::PictureCatalogue &pictures = m_run.pictures();
     Picture_No = content::pictureNumber(pictures.Spi_GR[3], item);
     const content::Picture &p = pictures.pictureFor(3, item);
-    Picture_Ur[0]->setImage(p.image(), p.imageKey);
+    Picture_Ur[0]->setImage(p.image(), p.imageKey, p.text());
     if (Picture_No > 0)
         Picture_Source = 1;
 }
@@ -471,7 +475,8 @@ void Zorvik::Sydyrv_pla_Click(int index) {
     Text_U[1]->setText(m_run.zorvik_Dis().Dopyln_M[size_t(index)]);
     const content::PictureCatalogue &pictures = m_run.pictures();
     if (!pictures.Grafika_W[3].sameImage(pictures.Grafika_W[1])) {
-        Picture_Ur[0]->setImage(pictures.Grafika_W[3].image(), pictures.Grafika_W[3].imageKey);
+        Picture_Ur[0]->setImage(pictures.Grafika_W[3].image(), pictures.Grafika_W[3].imageKey,
+                                pictures.Grafika_W[3].text());
         Picture_No = 3;
         Picture_Source = 2;
     }
@@ -693,7 +698,7 @@ void Zorvik::awtori_Click(int index) {
         const content::Picture &sponsor = m_run.pictures().Grafika_W[2];
         Picture_No = 2;
         Picture_Source = 2;
-        Picture_Ur[0]->setImage(sponsor.image(), sponsor.imageKey);
+        Picture_Ur[0]->setImage(sponsor.image(), sponsor.imageKey, sponsor.text());
     }
 }
 

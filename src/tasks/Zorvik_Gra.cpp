@@ -28,7 +28,7 @@ void Zorvik_Gra::showFullSize(const content::Picture &source, double width, doub
     box.background = background;
     box.width = width;
     box.height = height;
-    m_display->setImage(box.image(), box.imageKey);
+    m_display->setImage(box.image(), box.imageKey, box.text());
     ui::move(m_display, 0, 0, width, height);
     // Never narrower than its caption in the title bar, which the window system draws in a bold face of about
     // the program's size beside its buttons: a small picture's viewer keeps its title whole.

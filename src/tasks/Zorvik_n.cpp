@@ -13,6 +13,7 @@
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/answer_check.h"
 #include "tasks/task_clock.h"
+#include "ui/accessible.h"
 #include "ui/code_box.h"
 #include "ui/colour.h"
 #include "ui/cp1251.h"
@@ -96,6 +97,7 @@ Zorvik_n::Zorvik_n(Run &run)
             connect(box, &ui::TextBox::gotFocus, this, [this, i] { Text_Un_GotFocus(i); });
         } else {
             box->hide();
+            ui::keepFromReader(box);
         }
         Text_Un[size_t(i)] = box;
     }
@@ -103,7 +105,6 @@ Zorvik_n::Zorvik_n(Run &run)
 
     Picture_Un[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Un[0]->setObjectName(QStringLiteral("Picture_Un(0)"));
-    Picture_Un[0]->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it full size
     Chasownik_Label[0] = new ui::Label(area);
     Chasownik_Label[0]->setObjectName(QStringLiteral("Chasownik_Label(0)"));
     Chasownik_Label[0]->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
@@ -434,7 +435,7 @@ void Zorvik_n::Show_Illustration(int16_t i) {
     const int n = ui::toInt16(v);
     if (ui::Int(v) >= 1 && n < int(pictures.Grafika_G.size()))
         picture = &pictures.Grafika_G[size_t(n)];
-    Picture_Un[0]->setImage(picture->image(), picture->imageKey);
+    Picture_Un[0]->setImage(picture->image(), picture->imageKey, picture->text());
 }
 
 void Zorvik_n::Picture_Un_Click() {

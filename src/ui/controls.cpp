@@ -3,8 +3,10 @@
 #include "ui/colour.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -459,13 +461,31 @@ void Label::setNumber(qint64 number) {
 
 PictureBox::PictureBox(QWidget *parent, int32_t background) : QWidget(parent) {
     setBackColour(this, background);
+    // Focusable while the window sets its tab order (which passes over controls that are not); from its first
+    // showing, only while it shows an image.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureBox::setImage(const QImage &image, const QString &key) {
-    if (key == m_key && image.cacheKey() == m_image.cacheKey())
+bool PictureBox::opensPictures() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked));
+}
+
+bool PictureBox::event(QEvent *event) {
+    if (event->type() == QEvent::Polish)
+        setFocusPolicy(m_image.isNull() ? Qt::NoFocus : Qt::StrongFocus);
+    return QWidget::event(event);
+}
+
+void PictureBox::setImage(const QImage &image, const QString &key, const QString &text) {
+    if (key == m_key && image.cacheKey() == m_image.cacheKey() && text == m_text)
         return;
     m_image = image;
     m_key = key;
+    m_text = text;
+    // Tab passes over an empty box: there is nothing in it to read or open.
+    setFocusPolicy(m_image.isNull() ? Qt::NoFocus : Qt::StrongFocus);
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 
@@ -481,7 +501,7 @@ void PictureBox::mousePressEvent(QMouseEvent *event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if ((event->button() & m_buttons) && rect().contains(event->position().toPoint()))
         emit clicked();
     event->accept();
 }

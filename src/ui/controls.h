@@ -79,8 +79,8 @@ private:
 
     bool m_sorted;
     bool m_quiet = false; // item operations move the current row without being a selection
-    int m_chosen = -1;    // the row both current and selected, as last seen
-    int m_kept = -1;      // the row last chosen, as the handler left it
+    int m_chosen = -1;        // the row both current and selected, as last seen
+    int m_kept = -1;          // the row last chosen, as the handler left it
 };
 
 // A multi-line text box. Its text has CR LF line breaks at this edge, whatever the widget keeps inside.
@@ -147,19 +147,28 @@ private:
 };
 
 // Shows an image at its own size from the top-left corner, clipped by the box, over a background colour.
-// A box given the keyboard focus (a focus policy) is "clicked" with Enter or Space as well.
+// A box showing an image takes the keyboard focus, and is "clicked" with Enter or Space as well; an empty one
+// is passed over.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent, int32_t background);
-    void setImage(const QImage &image, const QString &key);
+    // `text`: what the image shows, in words, for a student who cannot see it.
+    void setImage(const QImage &image, const QString &key, const QString &text = {});
     const QImage &image() const { return m_image; }
     QString imageKey() const { return m_key; } // which picture it shows; empty for none
+    QString text() const { return m_text; }
+    // The mouse buttons whose click opens the picture (the left one unless set).
+    void setClickButtons(Qt::MouseButtons buttons) { m_buttons = buttons; }
+    void activate() { emit clicked(); } // as a click
+    // Whether a click does anything (the window listens to it): a box that opens its picture at full size.
+    bool opensPictures() const;
 
 signals:
-    void clicked(); // an ordinary (left button) click
+    void clicked(); // a click with one of the click buttons, Enter or Space
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -168,6 +177,8 @@ protected:
 private:
     QImage m_image;
     QString m_key;
+    QString m_text;
+    Qt::MouseButtons m_buttons = Qt::LeftButton;
 };
 
 // A window's client area: the controls stand on it; it reports its size changes, mouse presses on its own

@@ -23,7 +23,7 @@ FocusRing *FocusRing::of(const QWidget *control) {
     return control ? control->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-FocusRing::FocusRing(QWidget *control) : QWidget(control) {
+FocusRing::FocusRing(QWidget *control) : QFocusFrame(control) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

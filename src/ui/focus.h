@@ -1,12 +1,13 @@
 #pragma once
 // The keyboard focus made visible: the control that has it is framed by a ring in two colours, black outside
 // and yellow inside, which shows on every background and text colour the colour dialog can give. The ring is
-// a child of the control, above its own contents and transparent for the mouse.
-#include <QWidget>
+// a child of the control, above its own contents and transparent for the mouse; as a focus frame, it is no
+// control of its own to a screen reader.
+#include <QFocusFrame>
 
 namespace ui {
 
-class FocusRing : public QWidget {
+class FocusRing : public QFocusFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 4; // pixels: 2 black, then 2 yellow

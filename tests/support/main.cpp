@@ -1,5 +1,6 @@
 // The tests' main: a real QApplication on the offscreen platform, with clocks that never fire by themselves.
 #include "fixtures.h"
+#include "ui/accessible.h"
 #include "ui/clock.h"
 #include "ui/focus.h"
 #include "ui/style.h"
@@ -12,7 +13,8 @@ int main(int argc, char **argv) {
     qInstallMessageHandler(testing_support::quietOffscreen);
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::KeyboardMenuStyle); // the program's own style
-    ui::FocusRing::install();                          // and its focus ring
+    ui::installAccessibility();
+    ui::FocusRing::install(); // and its focus ring
     ui::Clock::setManual(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

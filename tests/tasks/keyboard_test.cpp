@@ -60,16 +60,24 @@ protected:
     }
 };
 
+// A picture box is visited while it shows a picture (the topic and task 1 have none; plan entry 2 and task 2
+// have one).
 TEST_F(Keyboard, TabVisitsEveryListAndFieldOfTheWorkingWindowsAsTheEyeReads) {
     Zorvik &z = lessonShown();
+    EXPECT_EQ(tabCycle(), QStringList({"List_Ur(0)", "Text_U(1)", "Text_U(0)"}));
+    z.shownPlan()->select(1);
     EXPECT_EQ(tabCycle(), QStringList({"List_Ur(0)", "Picture_Ur(0)", "Text_U(1)", "Text_U(0)"}));
     z.hide();
-    openShown();
+    Zorvik_n &n = openShown();
     EXPECT_EQ(tabCycle(), QStringList({"List_Un(1)", "Text_Un(2)", "Text_Un(4)", "Text_Un(3)", "Text_Un(0)",
-                                       "Picture_Un(0)", "List_Un(0)", "Text_Un(1)"}))
+                                       "List_Un(0)", "Text_Un(1)"}))
         << "the task list has the focus when the window opens";
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focusedName(), QStringLiteral("Text_Un(1)")) << "Shift+Tab goes back";
+    selectTask(2, {true});
+    n.taskList()->setFocus();
+    EXPECT_EQ(tabCycle(), QStringList({"List_Un(1)", "Text_Un(2)", "Text_Un(4)", "Text_Un(3)", "Text_Un(0)",
+                                       "Picture_Un(0)", "List_Un(0)", "Text_Un(1)"}));
 }
 
 // In the colour dialog Tab reaches the sliders, the chosen element's option (the arrows choose another),
@@ -102,7 +110,7 @@ TEST_F(Keyboard, CtrlTabLeavesTheAnswerBoxWhereTabIndents) {
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), n.Text_Un[0]);
     press(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(focused(), n.Picture_Un[0]);
+    EXPECT_EQ(focused(), n.termList()) << "past the empty picture";
     EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("i = 1   ")) << "Tab filled the line to its next stop";
     press(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(focused(), n.Text_Un[0]);
@@ -126,6 +134,8 @@ TEST_F(Keyboard, AReadOnlyBoxIsSelectedFromTheKeyboard) {
 
 TEST_F(Keyboard, TheFocusedControlIsFramedInBlackAndYellow) {
     Zorvik_n &n = openShown();
+    selectTask(2, {true}); // with a picture
+    n.taskList()->setFocus();
     const auto ringAt = [&](QWidget *control) {
         const QImage shot = n.grab().toImage();
         const QPoint corner = control->mapTo(&n, QPoint(0, 0));

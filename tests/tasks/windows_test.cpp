@@ -259,6 +259,32 @@ TEST_F(Viewer, TheTasksWindowsPictureOpensWithItsOwnMargin) {
     EXPECT_EQ(viewer().display()->imageKey(), QStringLiteral("images/G11.jpg"));
 }
 
+// A click opens the picture with the button its tooltip names: the lesson window's speaks of the right one
+// (the ordinary left click opens it as well), the tasks window's of the left one.
+TEST_F(Viewer, APictureOpensWithTheMouseButtonItsTooltipNames) {
+    Zorvik &z = start();
+    z.shownPlan()->select(1); // the flow chart
+    selectTask(2, {true});    // its flow chart too
+    const struct {
+        ui::PictureBox *box;
+        Qt::MouseButton button;
+        bool opens;
+    } cases[] = {{z.Picture_Ur[0], Qt::RightButton, true},
+                 {z.Picture_Ur[0], Qt::LeftButton, true},
+                 {z.Picture_Ur[0], Qt::MiddleButton, false},
+                 {tasks().Picture_Un[0], Qt::LeftButton, true},
+                 {tasks().Picture_Un[0], Qt::RightButton, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + std::to_string(c.button));
+        ASSERT_FALSE(c.box->image().isNull());
+        viewer().hide();
+        QTest::mouseClick(c.box, c.button, {}, QPoint(5, 5));
+        EXPECT_EQ(viewer().isVisible(), c.opens);
+    }
+    EXPECT_TRUE(z.Picture_Ur[0]->toolTip().contains(QStringLiteral("десен бутон")));
+    EXPECT_TRUE(tasks().Picture_Un[0]->toolTip().contains(QStringLiteral("левия клавиш")));
+}
+
 // Only a picture larger than its box in at least one direction is enlarged.
 TEST_F(Viewer, APictureThatFitsItsBoxIsNotEnlarged) {
     config.switchValue(4, 1);
