@@ -81,6 +81,7 @@ Zorvik_n::Zorvik_n(Run &run)
     m_tasks = new ui::ListBox(area);
     m_tasks->setObjectName(QStringLiteral("List_Un(1)"));
     m_tasks->setFont(font);
+    m_tasks->setBrowsing(true); // the keys move through the tasks without the question; Enter chooses
     List_Un = {m_terms, m_tasks, &m_state.appearance, &m_state.answers, &m_state.taskSwitches};
     connect(m_terms, &ui::ListBox::selected, this, [this] { List_Un_Click(0); });
     connect(m_tasks, &ui::ListBox::selected, this, [this] { List_Un_Click(1); });

@@ -69,9 +69,20 @@ ListBox::ListBox(QWidget *parent, bool sorted) : QListWidget(parent), m_sorted(s
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::report);
 }
 
+int ListBox::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
 int ListBox::chosenRow() const {
+    if (m_browsing)
+        return selectedRow();
     const int row = currentRow();
     return row >= 0 && QListWidget::item(row)->isSelected() ? row : -1;
+}
+
+int ListBox::selectedPosition() const {
+    return m_browsing ? selectedRow() : currentRow();
 }
 
 void ListBox::report() {
@@ -99,8 +110,38 @@ void ListBox::keepChoice() {
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event) {
+    if (m_browsing) {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (currentRow() >= 0 && currentRow() != selectedRow() && !event->isAutoRepeat())
+                select(currentRow());
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event); // moves the current entry only (selectionCommand)
+        return;
+    }
     QListWidget::keyPressEvent(event);
     keepChoice();
+}
+
+void ListBox::keyboardSearch(const QString &search) {
+    QScopedValueRollback searching(m_searching, m_browsing);
+    QListWidget::keyboardSearch(search);
+}
+
+void ListBox::paintEvent(QPaintEvent *event) {
+    QListWidget::paintEvent(event);
+    // The entry being browsed, when it is not the chosen one, framed as the focus is (black, then yellow).
+    if (!m_browsing || !hasFocus() || currentRow() < 0 || currentRow() == selectedRow())
+        return;
+    QPainter painter(viewport());
+    const QRect r = visualItemRect(QListWidget::item(currentRow())).adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(QColor(0, 0, 0), 2));
+    painter.drawRect(r.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(QColor(255, 215, 0), 2));
+    painter.drawRect(r.adjusted(3, 3, -3, -3));
 }
 
 bool ListBox::viewportEvent(QEvent *event) {
@@ -109,8 +150,11 @@ bool ListBox::viewportEvent(QEvent *event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
         keepChoice();
+        break;
+    case QEvent::MouseMove: // a pointer passing over a list being browsed leaves the entry browsed
+        if (!m_browsing || static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+            keepChoice();
         break;
     default:
         break;
@@ -131,6 +175,8 @@ void ListBox::focusInEvent(QFocusEvent *event) {
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,
                                                               const QEvent *event) const {
+    if (m_browsing && (m_searching || (event && event->type() == QEvent::KeyPress)))
+        return QItemSelectionModel::NoUpdate; // the keys browse; Enter or Space chooses
     const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
     return flags & QItemSelectionModel::Deselect ? QItemSelectionModel::NoUpdate : flags; // Ctrl+click
 }
@@ -189,6 +235,8 @@ void ListBox::select(int position) {
     }
     if (position < count())
         setCurrentRow(position);
+    if (m_browsing)
+        keepChoice(); // a choice made inside the handler wins over the row asked for
 }
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {

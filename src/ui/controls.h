@@ -57,8 +57,12 @@ public:
     void append(const QString &s) override;
     void removeAt(int k) override;
     void clear() override;
-    int selectedPosition() const { return currentRow(); } // -1 when nothing is selected
-    void select(int position);                            // -1 clears the selection
+    int selectedPosition() const; // -1 when nothing is selected
+    void select(int position);    // -1 clears the selection
+    // A list browsed from the keyboard: the arrow keys (and the other moving keys, and typing) move only the
+    // current entry, framed; Enter or Space chooses it. A click chooses as in any list.
+    void setBrowsing(bool browsing) { m_browsing = browsing; }
+    bool browsing() const { return m_browsing; }
 
 signals:
     void selected(int position);
@@ -71,14 +75,19 @@ protected:
                                                          const QEvent *event = nullptr) const override;
     // In a list laid out in one row, Up and Down go left and right.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyboardSearch(const QString &search) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    int chosenRow() const; // the row both current and selected; -1 for none
+    int selectedRow() const; // the highlighted row; -1 for none
+    int chosenRow() const;   // the row both current and selected (the highlighted one while browsing)
     void report();
     void keepChoice(); // after a key or a click: current and highlighted on the chosen row again
 
     bool m_sorted;
-    bool m_quiet = false; // item operations move the current row without being a selection
+    bool m_browsing = false;
+    bool m_searching = false; // typed letters move the current entry
+    bool m_quiet = false;     // item operations move the current row without being a selection
     int m_chosen = -1;        // the row both current and selected, as last seen
     int m_kept = -1;          // the row last chosen, as the handler left it
 };

@@ -80,6 +80,7 @@ TEST(SecondLesson, ANewLessonPlaysFromItsDocument) {
     f.asker.answers = {true, true}; // "Да премина ли към друга задача?", then the raised difficulty
     n.taskList()->setFocus();
     QTest::keyClick(n.taskList(), Qt::Key_Down);
+    QTest::keyClick(n.taskList(), Qt::Key_Return);
     EXPECT_EQ(
         n.Text_Un[2]->text(),
         QStringLiteral("\r\nДа се състави програма, която въвежда цяло положително число и извежда броя на "
@@ -140,6 +141,7 @@ TEST(LargeLesson, PlaysWholeAndDecodesOnlyThePicturesShown) {
     f.asker.answers = {true};
     n.taskList()->setFocus();
     QTest::keyClick(n.taskList(), Qt::Key_End);
+    QTest::keyClick(n.taskList(), Qt::Key_Return);
     EXPECT_EQ(n.Text_Un[2]->text(),
               QStringLiteral("\r\nУсловие на задача 400.\r\nВторо изречение на условието."));
     EXPECT_FALSE(n.Text_Un[0]->isReadOnly()) << "task 400 has the lesson's time limit";

@@ -56,9 +56,10 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     keepTick();
     EXPECT_FALSE(keepClock().isEnabled()) << "all is on disk";
 
-    // Another task, chosen with the arrow key: both answers are kept.
+    // Another task, chosen from the keyboard: both answers are kept.
     f.asker.answers = {true};
     QTest::keyClick(n.taskList(), Qt::Key_Down);
+    QTest::keyClick(n.taskList(), Qt::Key_Return);
     ASSERT_EQ(n.Current_Task, 2);
     n.Text_Un[0]->selectAll();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("15"));

@@ -159,6 +159,7 @@ TEST_F(Keyboard, EnterOrSpaceOnAFocusedPictureOpensTheViewer) {
     Zorvik_n &n = openShown();
     f.asker.answers = {true}; // "Да премина ли към друга задача?"
     press(Qt::Key_Down);
+    press(Qt::Key_Return);
     ASSERT_EQ(n.Current_Task, 2);
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_Tab, Qt::ShiftModifier);

@@ -41,6 +41,7 @@ protected:
     void nextTaskByKey() {
         f.asker.answers = {true};
         QTest::keyClick(tasks().taskList(), Qt::Key_Down);
+        QTest::keyClick(tasks().taskList(), Qt::Key_Return);
     }
 };
 
@@ -60,6 +61,7 @@ TEST_F(TaskClockOnRealTime, WakesOnlyForWhatChangesAndLeavesWhatContinuousTickin
             if (k == kKeyTick) {
                 a.asker.answers = {true};
                 QTest::keyClick(n.taskList(), Qt::Key_Down);
+                QTest::keyClick(n.taskList(), Qt::Key_Return);
             }
             shown.push_back(screen(n));
             figured.push_back(figures(a.run()));

@@ -29,6 +29,7 @@ TEST_F(RunFactsOfTasks, EachTaskAsTheStudentTookIt) {
     ui::Clock::setManualTime(t0 + 5000);
     f.asker.answers = {true};
     QTest::keyClick(n.taskList(), Qt::Key_Down);
+    QTest::keyClick(n.taskList(), Qt::Key_Return);
     ASSERT_EQ(n.Current_Task, 2);
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("15"));
     ui::Clock::setManualTime(t0 + 7000);

@@ -46,8 +46,10 @@ int main(int argc, char **argv) {
     run.zorvik().mnu_Wyprosi->trigger();
     Zorvik_n &tasks = run.zorvik_n();
     QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("x = 3"));
-    QTest::keyClick(tasks.taskList(), Qt::Key_Down); // task 2, then task 3: "Да" to each change
-    QTest::keyClick(tasks.taskList(), Qt::Key_Down);
+    for (int task = 2; task <= 3; ++task) { // task 2, then task 3: "Да" to each change
+        QTest::keyClick(tasks.taskList(), Qt::Key_Down);
+        QTest::keyClick(tasks.taskList(), Qt::Key_Return);
+    }
     QTest::keyClick(tasks.Text_Un[0], Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("i++"));
     QTest::keyClick(tasks.Text_Un[0], Qt::Key_Return);
