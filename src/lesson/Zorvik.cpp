@@ -105,6 +105,8 @@ Zorvik::Zorvik(Run &run)
         }
         Label_U[size_t(i)] = label;
     }
+    ui::markAsProgressBar(Label_U[1]); // the plan band: the entries completed
+    ui::markAsProgressBar(Label_U[2]); // the time bar: the seconds left of the entry
 
     Picture_Ur[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Ur[0]->setObjectName(QStringLiteral("Picture_Ur(0)"));
@@ -191,8 +193,9 @@ Zorvik::Zorvik(Run &run)
                {"Text_U(1)", "Съдържание на избраната точка"},
                {"Text_U(2)", "Поле за пренос на текст", "Служебно поле, което не се показва"},
                {"Label_U(0)", "План"},
-               {"Label_U(1)", "Лента на плана", "Каква част от плана е преминета"},
-               {"Label_U(2)", "Лента на времето"},
+               {"Label_U(1)", "Лента на плана", "Колко точки от плана са преминати"},
+               {"Label_U(2)", "Лента на времето",
+                "Показва оставащото време, за което трябва да се напише заглавието и плана на урока"},
                {"Label_U(3)", "Тема"},
                {"Picture_Ur(0)", "Картина към съдържанието"},
                {"List_Ur(0)", "План на урока"},
@@ -289,6 +292,7 @@ void Zorvik::Init_Progress_Band() {
     Band_Row = uint8_t(Band_Row + 2);
     lesson::resetPlanBand(Band_Geometry, Layout_Table, Band_Row, innerSize().width(), Plan_Points);
     m_bandsRunning = true;
+    tellBars();
 }
 
 // ---- Layout ----------------------------------------------------------------------------------------------
@@ -466,6 +470,7 @@ void Zorvik::List_Ur_Click() {
     }
     if (Config_Switch(17) < 1)
         m_plan->setEnabled(false);
+    tellBars();
 }
 
 void Zorvik::Sydyrv_pla_Click(int index) {
@@ -544,6 +549,7 @@ void Zorvik::Advance_Point_Clock() {
             mnu_Wyprosi->setEnabled(true);
         Advance_Plan_Band();
     }
+    tellBars();
 }
 
 void Zorvik::applyBarGeometry() {
@@ -551,6 +557,16 @@ void Zorvik::applyBarGeometry() {
     const QRectF left = ui::geometry(Shape_Lenta[0]), used = ui::geometry(Shape_Lenta[1]);
     ui::move(Shape_Lenta[0], left.x(), left.y(), left.width(), g.Time_Left_Height);
     ui::move(Shape_Lenta[1], used.x(), g.Time_Used_Top, used.width(), g.Time_Used_Height);
+}
+
+// The bars as a screen reader reads them: the time bar counts the seconds left of the entry being timed, the
+// plan band the entries completed.
+void Zorvik::tellBars() {
+    const int pos = m_plan->selectedPosition() + 1;
+    const bool timing =
+        Point_Seconds[0] != 0 && pos >= 1 && pos < int(Point_Seconds.size()) && Point_Done[size_t(pos)] == 0;
+    ui::setProgress(Label_U[2], timing ? Point_Seconds[size_t(pos)] : 0, Band_Seconds);
+    ui::setProgress(Label_U[1], int(Band_Geometry.Points_Passed), Plan_Points);
 }
 
 void Zorvik::End_Point_Clock() {

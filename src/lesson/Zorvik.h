@@ -120,6 +120,7 @@ private:
     void showPlanPicture(int item);
     void applyBarGeometry();
     void applyPlanBandGeometry();
+    void tellBars();
     void redrawBands();
     void fitHeadings();
 

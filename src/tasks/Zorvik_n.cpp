@@ -56,11 +56,21 @@ const ui::ControlSpec kControls[] = {
      "Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на "
      "мишката за мащаб.",
      "Илюстрация"},
-    {"Chasownik_Label(0)", {480, 3750, 1095, 375}, " Оставащо време ", "Оставащо време"},
+    {"Chasownik_Label(0)",
+     {480, 3750, 1095, 375},
+     " Оставащо време ",
+     "Оставащо време",
+     "Секундите, които остават за задачата"},
 };
 
 // What the clock says once the time of the task on screen has run out (or it has none).
 const QString kTimeOut = QStringLiteral("Времето изтече");
+// The clock's name for a screen reader; its caption follows.
+const QString kClockName = QStringLiteral("Оставащо време");
+// What a screen reader says at the clock's turns.
+const QString kHintHeading = QStringLiteral("Имате достъп до допълнително упътване за въпроса");
+const QString kLastMinute = QStringLiteral("Остава една минута");
+const QString kTimeOutSaid = QStringLiteral("Времето изтече. Полето за отговор е заключено.");
 // What the solution box says when the time is over and the task has no solution of the author.
 const QString kNoSolution = QStringLiteral("Към тази задача няма решение на автора.");
 
@@ -386,11 +396,11 @@ void Zorvik_n::Show_Hint() {
         return;
     const ui::ItemList &lines = m_run.zorvik_Zad().rowsOf(selectedTask());
     const QString hint = lines.item(Config_Switch(31) > 0 ? 1 : 0);
-    Text_Un[4]->setText(QStringLiteral("Имате достъп до допълнително упътване за въпроса\r\n\r\n") +
-                        Fn_Decrypt(hint));
+    Text_Un[4]->setText(kHintHeading + QStringLiteral("\r\n\r\n") + Fn_Decrypt(hint));
     if (!std::exchange(factsOf(selectedTask()).hint, true))
         emit factsChanged();
     fitToText(); // read whole
+    ui::announce(this, kHintHeading);
 }
 
 void Zorvik_n::Show_Solution() {
@@ -420,6 +430,7 @@ void Zorvik_n::Show_Solution() {
 void Zorvik_n::Task_Time_Out() {
     Text_Un[0]->setReadOnly(true); // and it looks locked
     setClockCaption(kTimeOut);
+    ui::announce(this, kTimeOutSaid);
     const int n = selectedTask();
     Zorvik_Glos &glos = m_run.zorvik_Glos();
     glos.Wremena[1]->setItem(n, QStringLiteral("0"));
@@ -457,14 +468,24 @@ void Zorvik_n::setClockSeconds(qint64 seconds) {
     if (clock->showsNumber(seconds))
         return; // most ticks: nothing formatted, nothing compared
     const bool reshaped = QString::number(seconds).size() != clock->text().size();
+    const bool lastMinute = m_clockSeconds >= 60 && seconds < 60;
     clock->setNumber(seconds);
+    m_clockSeconds = seconds;
+    clock->setAccessibleName(
+        kClockName + QStringLiteral(": %1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("секунда")
+                                                                             : QStringLiteral("секунди")));
     if (reshaped)
         fitToText();
+    if (lastMinute)
+        ui::announce(this, kLastMinute);
 }
 
 void Zorvik_n::setClockCaption(const QString &caption) {
     const bool reshaped = caption.size() != Chasownik_Label[0]->text().size();
     Chasownik_Label[0]->setText(caption);
+    m_clockSeconds = -1;
+    Chasownik_Label[0]->setAccessibleName(caption.isEmpty() ? kClockName
+                                                            : kClockName + QStringLiteral(": ") + caption);
     if (reshaped)
         fitToText();
 }

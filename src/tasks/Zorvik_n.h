@@ -129,4 +129,5 @@ private:
     ui::ListBox *m_tasks;
     startup::RunState &m_state; // the hidden working lists: appearance, answers, switches
     bool m_fitWaiting = false;  // a fit asked for while the window was hidden
+    qint64 m_clockSeconds = -1; // the seconds the clock shows; -1 while it shows none
 };
