@@ -675,8 +675,9 @@ void Zorvik_n::Save_Task(int mode) {
 
 void Zorvik_n::mnu_Pylen_Ekran_Click() {
     Text_Un[5]->setText(Text_Un[size_t(qMin<int>(Focus_Box, 4))]->text());
-    // The answer box's copy can be edited, but stays a copy.
-    m_run.zorvik_Zad().showText(Text_Un[5]->text(), Focus_Box != 0, this,
+    // Read-only for every box, the answer box included: the sheet is a copy, and what was typed into it would
+    // be thrown away when it closes.
+    m_run.zorvik_Zad().showText(Text_Un[5]->text(), true, this,
                                 Text_Un[size_t(qMin<int>(Focus_Box, 4))]->font().pointSizeF());
 }
 

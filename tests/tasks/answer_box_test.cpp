@@ -3,6 +3,7 @@
 #include "appearance/Cwiat.h"
 #include "record_bytes.h"
 #include "records/answers_record.h"
+#include "tasks/Zorvik_Zad.h"
 #include "tasks_fixture.h"
 #include "ui/code_box.h"
 #include "ui/colour.h"
@@ -201,6 +202,25 @@ TEST(CodeColours, KeepTheirContrastOnEveryBackground) {
     EXPECT_EQ(failures, 0);
     const ui::CodeColours white = ui::codeColours(Qt::white);
     EXPECT_EQ(white.keyword, QColor(0x00, 0x00, 0xc0));
+}
+
+// The answer enlarged ("Фокус") takes no typing: what a student typed there would be lost when it closes.
+TEST_F(AnswerBox, EnlargedItTakesNoTyping) {
+    ui::CodeBox &box = answerBox();
+    type(&box, QStringLiteral("x = 3"));
+    Zorvik_n &n = f.run().zorvik_n();
+    n.mnu_Pylen_Ekran->trigger();
+    Zorvik_Zad &sheet = f.run().zorvik_Zad();
+    ASSERT_EQ(sheet.Obsho_Pole->text(), QStringLiteral("x = 3"));
+    QApplication::setActiveWindow(&sheet);
+    sheet.Obsho_Pole->setFocus();
+    press(sheet.Obsho_Pole, Qt::Key_End, Qt::ControlModifier);
+    type(sheet.Obsho_Pole, QStringLiteral(" + 1"));
+    press(sheet.Obsho_Pole, Qt::Key_Backspace);
+    EXPECT_EQ(sheet.Obsho_Pole->text(), QStringLiteral("x = 3"));
+    press(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(box.text(), QStringLiteral("x = 3"));
 }
 
 } // namespace

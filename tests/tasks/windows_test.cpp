@@ -55,14 +55,6 @@ TEST_F(Sheet, TheTasksFocusCopiesTheBoxThatLastHadFocus) {
     n.mnu_Pylen_Ekran->trigger(); // the condition box has had the focus since the window's load
     EXPECT_EQ(sheet.Obsho_Pole->text(), n.Text_Un[2]->text());
     EXPECT_TRUE(sheet.Obsho_Pole->isReadOnly());
-
-    n.Text_Un[0]->setText(QStringLiteral("отговор"));
-    n.Text_Un_GotFocus(0);
-    n.mnu_Pylen_Ekran->trigger();
-    EXPECT_FALSE(sheet.Obsho_Pole->isReadOnly());
-    EXPECT_EQ(sheet.Obsho_Pole->text(), QStringLiteral("отговор"));
-    sheet.Obsho_Pole->setText(QStringLiteral("поправен в листа"));
-    EXPECT_EQ(n.Text_Un[0]->text(), QStringLiteral("отговор")) << "the sheet is a copy";
 }
 
 TEST_F(Sheet, FollowsItsWindowsWidthAndHeightWhileTheHeightAllows) {
