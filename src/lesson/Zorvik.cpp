@@ -5,6 +5,7 @@
 #include "content/lookup.h"
 #include "records/answers_record.h"
 #include "records/check_record.h"
+#include "records/run_facts.h"
 #include "startup/Run.h"
 #include "startup/access.h"
 #include "startup/config.h"
@@ -24,6 +25,7 @@
 #include "ui/zoom.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace {
 
@@ -137,13 +139,14 @@ Zorvik::Zorvik(Run &run)
     answerKeeper = new lesson::AnswerKeeper(
         m_run.folder(), m_run.lessonId(),
         [this] {
-            const Zorvik_n *tasks = m_run.builtZorvik_n(); // none: nothing typed yet
+            Zorvik_n *tasks = m_run.builtZorvik_n(); // none: nothing typed yet
             const std::vector<records::CheckEntry> &checks = m_run.state().checks;
             return lesson::AnswerKeeper::Record{
                 records::answersRecordName(Config_Switch(31) == 1),
                 records::answersRecordText(tasks ? tasks->answersNow() : m_run.state().answers,
                                            m_run.state().Uslowie_L[0].count()),
-                checks.empty() ? QByteArray() : records::checkRecordText(checks)};
+                checks.empty() ? QByteArray() : records::checkRecordText(checks),
+                tasks ? keptRunFacts(*tasks) : QByteArray()};
         },
         this);
     Timer1->setEnabled(true);
@@ -268,7 +271,9 @@ void Zorvik::Prepare_Tasks_Window(Zorvik_n &tasks) {
             tasks.zap_resheshenie->setEnabled(false);
         connect(tasks.Text_Un[0], &QPlainTextEdit::textChanged, answerKeeper, &lesson::AnswerKeeper::changed,
                 Qt::UniqueConnection);
-        connect(tasks.answerCheck, &::tasks::AnswerCheck::finished, answerKeeper, &lesson::AnswerKeeper::changed,
+        connect(tasks.answerCheck, &::tasks::AnswerCheck::finished, answerKeeper,
+                &lesson::AnswerKeeper::changed, Qt::UniqueConnection);
+        connect(&tasks, &Zorvik_n::factsChanged, answerKeeper, &lesson::AnswerKeeper::changed,
                 Qt::UniqueConnection);
         startup::Apply_Tasks_Access(m_run);
         const startup::RunState &state = m_run.state();
@@ -613,18 +618,27 @@ bool Zorvik::Write_Answers_Record() {
     QString name = records::answersRecordName(Config_Switch(31) == 1);
     const QByteArray text =
         records::answersRecordText(m_run.state().answers, m_run.state().Uslowie_L[0].count());
+    // The companion tells every task of the lesson, those never opened too: the tasks window is built for it
+    // where the student never opened it.
+    records::RunFacts facts = m_run.zorvik_n().runFactsNow();
+    facts.recordName = name;
+    facts.ended = QDateTime::currentDateTime();
     std::optional<ui::FileError> error = m_run.whyNotWritable();
     if (!error) {
-        // The checks of the programs, when there were any, beside the answers.
-        ui::FileError failed;
+        // The record, its companion, and the checks of the programs when there were any, beside it.
         const std::vector<records::CheckEntry> &checks = m_run.state().checks;
-        if (ui::replaceFile(m_run.folder(), name, text, &failed)) {
-            if (checks.empty() || ui::replaceFile(m_run.folder(), records::checkRecordName(),
-                                                  records::checkRecordText(checks), &failed)) {
-                answerKeeper->discard();
-                return true;
-            }
-            name = records::checkRecordName();
+        const std::pair<QString, QByteArray> files[] = {
+            {name, text},
+            {records::runFactsName(name), records::runFactsText(facts)},
+            {records::checkRecordName(), checks.empty() ? QByteArray() : records::checkRecordText(checks)}};
+        ui::FileError failed;
+        const auto written = [&](const std::pair<QString, QByteArray> &file) {
+            name = file.first;
+            return file.second.isEmpty() || ui::replaceFile(m_run.folder(), file.first, file.second, &failed);
+        };
+        if (std::all_of(std::begin(files), std::end(files), written)) {
+            answerKeeper->discard();
+            return true;
         }
         error = failed;
     }
@@ -637,6 +651,22 @@ bool Zorvik::Write_Answers_Record() {
                                         "Желаете ли изход от урока въпреки това?")
                              .arg(name, ui::inBulgarian(*error)),
                          ui::kYesNo | ui::kCritical | ui::kDefaultSecond));
+}
+
+// The companion for the kept answers. Its times on screen move on with every tick, and are taken anew only
+// with some other change, so that the keeping clock stops once the answers are on disk: the kept times are
+// those of the last change, as the kept file's own time is.
+QByteArray Zorvik::keptRunFacts(Zorvik_n &tasks) {
+    const records::RunFacts facts = tasks.runFactsNow();
+    records::RunFacts timeless = facts;
+    for (records::TaskFacts &t : timeless.tasks)
+        t.seconds = 0;
+    const QByteArray key = records::runFactsText(timeless);
+    if (key != m_keptFactsKey || m_keptFacts.isEmpty()) {
+        m_keptFactsKey = key;
+        m_keptFacts = records::runFactsText(facts);
+    }
+    return m_keptFacts;
 }
 
 void Zorvik::End_Program() {

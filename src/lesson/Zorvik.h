@@ -123,6 +123,7 @@ private:
     void tellBars();
     void redrawBands();
     void fitHeadings();
+    QByteArray keptRunFacts(Zorvik_n &tasks);
 
     Run &m_run;
     bool m_started = false; // the start-up has run
@@ -133,4 +134,5 @@ private:
     bool m_refusalTold = false;                  // the student has been told it
     double m_zoom = 1;                           // of both working windows' texts
     QSizeF m_laidOut;                            // the inner size of the last placing
+    QByteArray m_keptFacts, m_keptFactsKey;      // the companion last given to keep, and it without its times
 };

@@ -112,7 +112,8 @@ void AnswerKeeper::keep() {
         }
     }
     const Record record = m_toKeep();
-    const QByteArray text = records::keptAnswersText({m_lessonId, record.name, record.bytes, {}, record.checks});
+    const QByteArray text =
+        records::keptAnswersText({m_lessonId, record.name, record.bytes, record.runFacts, record.checks});
     if (text == m_kept)
         clock->setEnabled(false); // all on disk
     else                          // a failure is tried again

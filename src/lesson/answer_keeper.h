@@ -20,12 +20,13 @@ namespace lesson {
 class AnswerKeeper : public QObject {
     Q_OBJECT
 public:
-    // What "Изход" would write now: the record's name and bytes, and the record of the checks (empty when
-    // nothing was checked).
+    // What "Изход" would write now: the record's name and bytes, the record of the checks (empty when
+    // nothing was checked), and the record's companion (empty before the tasks window is first opened).
     struct Record {
         QString name;
         QByteArray bytes;
         QByteArray checks;
+        QByteArray runFacts;
     };
     // Keeps the record that `toKeep` gives, at each tick, as the kept answers of the lesson `lessonId` in
     // the working folder.

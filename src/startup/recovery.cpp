@@ -3,11 +3,14 @@
 #include "records/answers_record.h"
 #include "records/check_record.h"
 #include "records/kept_answers.h"
+#include "records/run_facts.h"
 #include "records/task_file.h"
 #include "startup/Run.h"
 #include "startup/messages.h"
 #include "startup/run_state.h"
 #include "ui/files.h"
+
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -17,8 +20,11 @@ void Recover_Kept_Answers(Run &run) {
     const QString id = run.lessonId();
     const QString name = records::keptAnswersName(id);
     ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
-        return file == name || file == records::answersRecordName(true) ||
-               file == records::checkRecordName() || file == records::answersRecordName(false) || records::isTaskFileName(file, id);
+        for (const bool scrambled : {false, true})
+            if (file == records::answersRecordName(scrambled) ||
+                file == records::runFactsName(records::answersRecordName(scrambled)))
+                return true;
+        return file == name || file == records::checkRecordName() || records::isTaskFileName(file, id);
     });
     ui::FileError error;
     // Larger than this lesson's answers can be: refused by its size, never read.
@@ -51,6 +57,25 @@ void Recover_Kept_Answers(Run &run) {
                  .arg(name, kept->recordName, ui::inBulgarian(error)),
              ui::kCritical);
         return;
+    }
+    // The companion, as a run recovered after a kill: its end unknown, its answers last kept when the file
+    // was last written.
+    if (!kept->runFacts.isEmpty()) {
+        QString unused;
+        if (std::optional<records::RunFacts> facts = records::parseRunFacts(kept->runFacts, &unused)) {
+            facts->recordName = kept->recordName;
+            facts->ended = QDateTime();
+            facts->recovered = true;
+            facts->lastKept = QFileInfo(run.folder(), name).lastModified();
+            const QString companion = records::runFactsName(kept->recordName);
+            if (!ui::replaceFile(run.folder(), companion, records::runFactsText(*facts), &error)) {
+                tell(QStringLiteral("Подробностите за предишния урок (във файла %1) не могат да бъдат "
+                                    "записани във файла %2 (%3).\r\nТе остават във файла %1.")
+                         .arg(name, companion, ui::inBulgarian(error)),
+                     ui::kCritical);
+                return;
+            }
+        }
     }
     if (!kept->checks.isEmpty() &&
         !ui::replaceFile(run.folder(), records::checkRecordName(), kept->checks, &error)) {

@@ -601,11 +601,15 @@ records::RunFacts Zorvik_n::runFactsNow() {
     if (m_timedTask >= 1 && m_timedTask <= tasks)
         facts.tasks[size_t(m_timedTask - 1)].seconds += double(ui::Clock::now() - m_timedSince) / 1000;
     const ui::ItemList answers = answersNow();
+    const std::map<int, records::TaskChecks> checks = records::checksByTask(m_state.checks);
     for (records::TaskFacts &t : facts.tasks) {
         t.label = labels.item(t.task).left(records::kConditionShown);
         t.condition = m_conditionLines[size_t(t.task - 1)];
         if (t.opened)
             t.answer = QString(answers.item(t.task)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (const auto c = checks.find(t.task); c != checks.end())
+            t.checks = {c->second.count, c->second.last.compiled, c->second.last.passed,
+                        c->second.last.total};
     }
     facts.lessonId = m_run.lessonId();
     facts.lessonVersion = QString::number(ui::Val(m_state.version.item(3)) / 100); // 96: "0.96"

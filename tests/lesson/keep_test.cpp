@@ -7,8 +7,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +22,10 @@ namespace {
 
 const QString kKept = QStringLiteral("TARVO.pazeni-otgovori");
 const QString kRecord = QStringLiteral("otgovori@zorvik.urok");
+
+QJsonObject keptRun(const QByteArray &kept) {
+    return QJsonDocument::fromJson(keptCompanion(kept)).object();
+}
 
 class KeepingAnswers : public TasksTest {
 protected:
@@ -42,17 +50,21 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     ASSERT_TRUE(link.planted());
     config.task(1, 1, 0, 600).task(2, 1, 0, 600);
     Zorvik_n &n = open();
-    EXPECT_FALSE(keepClock().isEnabled()) << "nothing typed yet";
+    EXPECT_TRUE(keepClock().isEnabled()) << "task 1 shown: the companion has it opened";
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
     EXPECT_TRUE(keepClock().isEnabled());
     keepTick();
     const QByteArray first = recordHeading() + recordTaskLine(1) + "x=3\r\n";
-    EXPECT_EQ(file(kKept), keptFile(first));
+    EXPECT_EQ(file(kKept), keptFile2(first, keptCompanion(file(kKept))));
+    EXPECT_EQ(keptRun(file(kKept))[QStringLiteral("tasks")][0][QStringLiteral("answer")].toString(),
+              QStringLiteral("x=3"));
     EXPECT_TRUE(link.replacedByAFile());
     EXPECT_TRUE(link.targetUntouched());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(f.path(kKept)), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The task's time on screen moves on, but alone it is no change to keep.
+    ui::Clock::setManualTime(ui::Clock::now() + 3000);
     keepTick();
     EXPECT_FALSE(keepClock().isEnabled()) << "all is on disk";
 
@@ -65,7 +77,10 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("15"));
     keepTick();
     const QByteArray both = first + recordTaskLine(2) + "15\r\n";
-    EXPECT_EQ(file(kKept), keptFile(both));
+    EXPECT_EQ(file(kKept), keptFile2(both, keptCompanion(file(kKept))));
+    const QJsonArray tasks = keptRun(file(kKept))[QStringLiteral("tasks")].toArray();
+    EXPECT_EQ(tasks[1][QStringLiteral("answer")].toString(), QStringLiteral("15"));
+    EXPECT_GE(tasks[0][QStringLiteral("seconds")].toDouble(), 3.0) << "its time, taken with the change";
 
     n.mnu_IzhodN->trigger();
     f.asker.answers = {true};
@@ -102,8 +117,8 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
     Zorvik_n &n = open();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
     keepTick();
-    const QByteArray kept = keptFile(recordHeading() + recordTaskLine(1) + "x=3\r\n");
-    ASSERT_EQ(file(kKept), kept);
+    const QByteArray kept = file(kKept);
+    ASSERT_EQ(kept, keptFile2(recordHeading() + recordTaskLine(1) + "x=3\r\n", keptCompanion(kept)));
     QApplication::clipboard()->setText(QString(4000, QLatin1Char('y')));
     QTest::keyClick(n.Text_Un[0], Qt::Key_V, Qt::ControlModifier);
     {
@@ -120,7 +135,8 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
     EXPECT_TRUE(keepClock().isEnabled()) << "still waiting to be written";
     keepTick();
     EXPECT_EQ(file(kKept),
-              keptFile(recordHeading() + recordTaskLine(1) + "x=3" + QByteArray(4000, 'y') + "\r\n"));
+              keptFile2(recordHeading() + recordTaskLine(1) + "x=3" + QByteArray(4000, 'y') + "\r\n",
+                        keptCompanion(file(kKept))));
 }
 
 class StartingAfterAnEarlierRun : public KeepingAnswers {};
@@ -141,6 +157,38 @@ TEST_F(StartingAfterAnEarlierRun, ItsKeptAnswersBecomeItsRecord) {
     EXPECT_EQ(f.asker.shown[0].title, QStringLiteral("Електронен урок"));
     EXPECT_EQ(n.Text_Un[0]->text(), QString());
     EXPECT_EQ(n.List_Un[3]->item(2), QString());
+}
+
+// A run killed after its answers were kept: the next start writes its record and, beside it, its companion
+// as a recovered run (no end; its answers last kept when the kept file was last written).
+TEST_F(StartingAfterAnEarlierRun, AKilledRunsCompanionIsWrittenAsRecovered) {
+    Zorvik_n &n = open();
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
+    keepTick();
+    const QByteArray kept = file(kKept);
+    ASSERT_FALSE(keptCompanion(kept).isEmpty());
+
+    RunFixture next; // the same folder after the kill, as far as the files tell
+    next.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+    next.writeFile(kKept, kept);
+    const time_t lastKept = 1709635320; // 2024-03-05 10:42 UTC
+    const timespec times[2] = {{lastKept, 0}, {lastKept, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(next.path(kKept)).constData(), times, 0), 0);
+    next.start();
+    QFile record(next.path(kRecord));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(), recordHeading() + recordTaskLine(1) + "x=3\r\n");
+    QFile companion(next.path(kRecord + QStringLiteral(".json")));
+    ASSERT_TRUE(companion.open(QIODevice::ReadOnly));
+    const QJsonObject run = QJsonDocument::fromJson(companion.readAll()).object();
+    EXPECT_TRUE(run[QStringLiteral("recovered")].toBool());
+    EXPECT_TRUE(run[QStringLiteral("ended")].isNull());
+    EXPECT_EQ(
+        QDateTime::fromString(run[QStringLiteral("last_kept")].toString(), Qt::ISODate).toSecsSinceEpoch(),
+        lastKept);
+    EXPECT_EQ(run[QStringLiteral("record")].toString(), kRecord);
+    EXPECT_EQ(run[QStringLiteral("tasks")][0][QStringLiteral("answer")].toString(), QStringLiteral("x=3"));
+    EXPECT_FALSE(QFileInfo::exists(next.path(kKept)));
 }
 
 // Kept answers that are not whole kept answers of this lesson are left alone, and a message says why; the

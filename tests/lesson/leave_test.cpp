@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace testing_support;
 
@@ -30,6 +33,16 @@ protected:
         f.run().zorvik().Izhod->trigger();
     }
     static QString record() { return records::answersRecordName(false); }
+    // The companion as a JSON reader sees it.
+    static QJsonObject companion(const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QJsonParseError error{};
+        const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        return json.object();
+    }
 };
 
 TEST_F(Leaving, YesWritesTheRecordAndEndsTheRun) {
@@ -53,12 +66,15 @@ TEST_F(Leaving, NoKeepsTheLessonOpenAndWritesNothing) {
     EXPECT_FALSE(f.run().ended());
 }
 
+// The record and its companion (the record's name and ".json"). A student who never opened the tasks
+// window still leaves a companion, every task in it never opened.
 TEST_F(Leaving, TheRecordsNameFollowsSwitch31) {
     const struct {
         int16_t value;
         const char *name;
     } cases[] = {{1, "kod.otgovori@zorvik.urok"}, {0, "otgovori@zorvik.urok"}, {-1, "otgovori@zorvik.urok"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch 31 = " << c.value);
         RunFixture fresh;
         ConfigBuilder b;
         b.switchValue(31, c.value);
@@ -66,9 +82,48 @@ TEST_F(Leaving, TheRecordsNameFollowsSwitch31) {
         fresh.start();
         fresh.asker.answers = {true};
         fresh.run().zorvik().Izhod_Click();
-        EXPECT_TRUE(QFile::exists(fresh.path(QLatin1String(c.name)))) << "switch 31 = " << c.value;
-        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files).size(), 2);
+        const QString name = QLatin1String(c.name);
+        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files, QDir::Name),
+                  QStringList({QStringLiteral("TARVO.UFG"), name, name + QStringLiteral(".json")}));
+        const QJsonObject run = companion(fresh.path(name + QStringLiteral(".json")));
+        EXPECT_EQ(run[QStringLiteral("record")].toString(), name);
+        const QJsonArray tasks = run[QStringLiteral("tasks")].toArray();
+        ASSERT_FALSE(tasks.isEmpty());
+        for (const QJsonValue &t : tasks)
+            EXPECT_FALSE(t[QStringLiteral("opened")].toBool()) << t[QStringLiteral("task")].toInt();
     }
+}
+
+// Beside the record, its companion tells the run in UTF-8 JSON: each answer as typed (a line such as
+// "Задача  9" inside it stays part of it), the tasks never opened, and the run's start and end.
+TEST_F(Leaving, TheCompanionTellsTheRunBesideTheRecord) {
+    Zorvik_n &n = open();
+    n.Text_Un[0]->setText(QStringLiteral("първи отговор\r\nЗадача  9\r\nоще"));
+    selectTask(3, {true});
+    n.Text_Un[0]->setText(QStringLiteral("007"));
+    n.mnu_IzhodN_Click();
+    leave({true});
+    ASSERT_TRUE(f.run().ended());
+    const QJsonObject run = companion(f.path(record() + QStringLiteral(".json")));
+    EXPECT_EQ(run[QStringLiteral("format")].toString(), QStringLiteral("zorvik-run"));
+    EXPECT_EQ(run[QStringLiteral("version")].toInt(), 1);
+    EXPECT_EQ(run[QStringLiteral("record")].toString(), record());
+    EXPECT_FALSE(run[QStringLiteral("recovered")].toBool());
+    const QDateTime started = QDateTime::fromString(run[QStringLiteral("started")].toString(), Qt::ISODate);
+    const QDateTime ended = QDateTime::fromString(run[QStringLiteral("ended")].toString(), Qt::ISODate);
+    ASSERT_TRUE(started.isValid() && ended.isValid());
+    EXPECT_LE(started, ended);
+    EXPECT_LE(ended.secsTo(QDateTime::currentDateTime()), 60);
+    const QJsonArray tasks = run[QStringLiteral("tasks")].toArray();
+    ASSERT_GE(tasks.size(), 3);
+    EXPECT_EQ(tasks[0][QStringLiteral("answer")].toString(), QStringLiteral("първи отговор\nЗадача  9\nоще"));
+    EXPECT_FALSE(tasks[1][QStringLiteral("opened")].toBool());
+    EXPECT_TRUE(tasks[1][QStringLiteral("answer")].isUndefined());
+    EXPECT_EQ(tasks[2][QStringLiteral("answer")].toString(), QStringLiteral("007"));
+    EXPECT_EQ(file(record()), ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
+                                                          "Задача  1\r\nпърви отговор\r\nЗадача  9\r\nоще\r\n"
+                                                          "Задача  3\r\n007\r\n")))
+        << "the record keeps its own form";
 }
 
 // The record is written wherever the folder can be written: a removable or fixed disk, a network share, a
@@ -116,24 +171,44 @@ TEST_F(Leaving, ALinkInTheRecordsPlaceIsReplacedNotFollowed) {
     EXPECT_TRUE(file(record()).startsWith(recordHeading() + recordTaskLine(1)));
 }
 
-// A record that cannot be written is never lost in silence: the student is told and decides.
+// A record, or its companion, that cannot be written is never lost in silence: the student is told and
+// decides.
 TEST_F(Leaving, ARecordThatCannotBeWrittenAsksBeforeTheAnswersAreLost) {
-    QDir(f.path(QString())).mkdir(record());
-    answerTwoTasks();
-    leave({true, false}); // leave, then "Не": stay
-    ASSERT_EQ(f.asker.shown.size(), 3u);
-    const ui::Message &why = f.asker.shown.back();
-    EXPECT_TRUE(why.text.contains(record())) << why.text.toStdString();
-    EXPECT_TRUE(why.text.contains(QStringLiteral("папка"))) << why.text.toStdString();
-    EXPECT_TRUE(why.style & ui::kYesNo);
-    EXPECT_TRUE(why.style & ui::kDefaultSecond) << "Enter keeps the lesson open";
-    EXPECT_FALSE(f.run().ended());
-    EXPECT_EQ(f.run().zorvik_n().List_Un[3]->item(1), QStringLiteral("първи отговор"));
+    for (const QString &blocked : {record(), record() + QStringLiteral(".json")}) {
+        SCOPED_TRACE(blocked.toStdString());
+        RunFixture fresh;
+        fresh.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+        const auto leaveFresh = [&](std::deque<bool> answers) {
+            fresh.asker.answers = std::move(answers);
+            fresh.run().zorvik().Izhod->trigger();
+        };
+        QDir(fresh.path(QString())).mkdir(blocked);
+        fresh.start().zorvik().mnu_Wyprosi_Click();
+        fresh.run().zorvik_n().Text_Un[0]->setText(QStringLiteral("първи отговор"));
+        fresh.run().zorvik_n().mnu_IzhodN_Click();
+        leaveFresh({true, false}); // leave, then "Не": stay
+        ASSERT_EQ(fresh.asker.shown.size(), 2u);
+        const ui::Message &why = fresh.asker.shown.back();
+        EXPECT_TRUE(why.text.contains(QStringLiteral("във файла ") + blocked + QStringLiteral(" (")))
+            << why.text.toStdString();
+        EXPECT_TRUE(why.text.contains(QStringLiteral("папка"))) << why.text.toStdString();
+        EXPECT_TRUE(why.style & ui::kYesNo);
+        EXPECT_TRUE(why.style & ui::kDefaultSecond) << "Enter keeps the lesson open";
+        EXPECT_FALSE(fresh.run().ended());
+        EXPECT_EQ(fresh.run().zorvik_n().List_Un[3]->item(1), QStringLiteral("първи отговор"));
 
-    QDir(f.path(QString())).rmdir(record()); // the teacher makes room: the next try writes it
-    leave({true});
-    EXPECT_TRUE(f.run().ended());
-    EXPECT_TRUE(file(record()).contains(ui::toCp1251(QStringLiteral("първи отговор"))));
+        QDir(fresh.path(QString())).rmdir(blocked); // the teacher makes room: the next try writes it
+        leaveFresh({true});
+        EXPECT_TRUE(fresh.run().ended());
+        QFile written(fresh.path(record()));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains(ui::toCp1251(QStringLiteral("първи отговор"))));
+        EXPECT_EQ(
+            companion(fresh.path(
+                record() + QStringLiteral(".json")))[QStringLiteral("tasks")][0][QStringLiteral("answer")]
+                .toString(),
+            QStringLiteral("първи отговор"));
+    }
 }
 
 TEST_F(Leaving, LeavingAnywayEndsTheRun) {

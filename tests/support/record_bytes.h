@@ -26,6 +26,22 @@ inline QByteArray keptFile2(const QByteArray &record, const QByteArray &runFacts
            "\nend\n";
 }
 
+// The companion in kept answers of version 2: the bytes that the heading's "run-bytes" counts, after the
+// record's; empty when the heading has no such count.
+inline QByteArray keptCompanion(const QByteArray &kept) {
+    const auto number = [&](const QByteArray &key) {
+        const qsizetype at = kept.indexOf("\n" + key + ": ");
+        if (at < 0)
+            return -1;
+        const qsizetype from = at + key.size() + 3;
+        return kept.mid(from, kept.indexOf('\n', from) - from).toInt();
+    };
+    const qsizetype body = kept.indexOf("\n\n");
+    if (body < 0 || number("bytes") < 0 || number("run-bytes") < 0)
+        return {};
+    return kept.mid(body + 2 + number("bytes") + 1, number("run-bytes"));
+}
+
 // The kept-answers file as the lesson wrote it before it kept the companion (version 1).
 inline QByteArray keptFile(const QByteArray &record, const QByteArray &lesson = "TARVO",
                            const QByteArray &name = "otgovori@zorvik.urok") {

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,9 +163,16 @@ TEST_F(Check, ChecksAreKeptAndWrittenBesideTheRecord) {
     lesson::AnswerKeeper &keeper = *f.run().zorvik().answerKeeper;
     keeper.clock->tick();
     keeper.finishWriting();
-    EXPECT_EQ(file(records::keptAnswersName(QStringLiteral("TARVO"))),
-              keptFile(record).replace("\nend\n", "\nchecks: " + QByteArray::number(checkBytes.size()) +
-                                                      "\n\n" + checkBytes + "\nend\n"));
+    const QByteArray kept = file(records::keptAnswersName(QStringLiteral("TARVO")));
+    EXPECT_EQ(kept, keptFile2(record, keptCompanion(kept))
+                        .replace("\nend\n", "\nchecks: " + QByteArray::number(checkBytes.size()) + "\n\n" +
+                                                checkBytes + "\nend\n"));
+    // The companion tells the checks of each task: how many, and how the last went.
+    const QJsonObject last = QJsonDocument::fromJson(keptCompanion(kept))
+                                 .object()[QStringLiteral("tasks")][0][QStringLiteral("checks")]
+                                 .toObject();
+    EXPECT_EQ(last[QStringLiteral("count")].toInt(), 2);
+    EXPECT_FALSE(last[QStringLiteral("compiled")].toBool());
 
     n.mnu_IzhodN_Click();
     f.asker.answers = {true};
