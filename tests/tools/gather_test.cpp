@@ -184,38 +184,6 @@ TEST_F(Gather, APrintablePageForHtml) {
     EXPECT_TRUE(page.indexOf(QStringLiteral("(s01)")) < page.indexOf(QStringLiteral("(s02)")));
 }
 
-// Where a seat folder holds the checks of its programs, each task's row gives the tests passed at its last
-// check and the number of checks; a task checked but cleared since gets a row of its own. Seats without
-// checks leave the two cells empty; the page says the same under each task.
-TEST_F(Gather, DISABLED_TheChecksOfTheProgramsPerSeatAndTask) {
-    seat(QStringLiteral("s01"), recordHeading() + recordTaskLine(1) + "15\r\n" + recordTaskLine(3) + "x\r\n");
-    seat(QStringLiteral("s01"),
-         testing_support::checkRecordHeading() +
-             testing_support::checkLine(3, "2024-03-05 10:30:00", testing_support::notCompiled()) +
-             testing_support::checkLine(1, "2024-03-05 10:31:00", testing_support::passedOf(1, 4)) +
-             testing_support::checkLine(3, "2024-03-05 10:35:10", testing_support::passedOf(5, 5)) +
-             testing_support::checkLine(2, "2024-03-05 10:36:00", testing_support::notCompiled()),
-         QStringLiteral("proverki@zorvik.urok"));
-    seat(QStringLiteral("s02"), recordHeading() + recordTaskLine(1) + "16\r\n");
-    Outcome o = gather(
-        {QStringLiteral("s01"), QStringLiteral("s02"), QStringLiteral("-o"), QStringLiteral("klas.csv")});
-    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(
-        QString::fromUtf8(output(QStringLiteral("klas.csv"))),
-        QString::fromUtf8(QByteArray("\xEF\xBB\xBF") +
-                          u8"Работно място,Време на записа,Задача,Отговор,Успешни тестове при последната "
-                          u8"проверка,Брой проверки\r\n"
-                          u8"s01,2024-03-05 10:42,1,15,1 от 4,1\r\n"
-                          u8"s01,2024-03-05 10:42,3,x,5 от 5,2\r\n"
-                          u8"s01,2024-03-05 10:42,2,,не се компилира,1\r\n"
-                          u8"s02,2024-03-05 10:42,1,16,,\r\n"));
-    o = gather({QStringLiteral("s01"), QStringLiteral("-o"), QStringLiteral("klas.html")});
-    EXPECT_TRUE(
-        QString::fromUtf8(output(QStringLiteral("klas.html")))
-            .contains(QStringLiteral("<h3>Задача 3</h3>\n<p>Последна проверка: 5 от 5 (проверки: 2)</p>\n"
-                                     "<pre>x</pre>")));
-}
-
 TEST_F(Gather, ExitStatus) {
     seat(QStringLiteral("s01"), recordHeading());
     const struct {
@@ -524,6 +492,66 @@ TEST_F(Gather, AWorkbookWithEveryAnswerAsTyped) {
               QStringList({"да", "2024-03-05 10:50", "1:16", "да", "не", "не", "само решение", "", ""}));
     EXPECT_EQ(factRow(QStringLiteral("ivan"), QStringLiteral("07"))[9], QStringLiteral("да")) << "timed out";
     EXPECT_EQ(factRow(QStringLiteral("ivan"), QStringLiteral("09"))[5], QStringLiteral("не"));
+}
+
+// Where a seat folder holds the checks of its programs, each checked task gets two columns after its
+// answers: the tests passed at its last check and the number of checks; a task checked but cleared since
+// is an opened task with a blank answer. Seats without checks leave the two cells empty; the page says the
+// same under each task, and the workbook in both its sheets.
+TEST_F(Gather, TheChecksOfTheProgramsPerSeatAndTask) {
+    seat(QStringLiteral("s01"), recordHeading() + recordTaskLine(1) + "15\r\n" + recordTaskLine(3) + "x\r\n");
+    seat(QStringLiteral("s01"),
+         testing_support::checkRecordHeading() +
+             testing_support::checkLine(3, "2024-03-05 10:30:00", testing_support::notCompiled()) +
+             testing_support::checkLine(1, "2024-03-05 10:31:00", testing_support::passedOf(1, 4)) +
+             testing_support::checkLine(3, "2024-03-05 10:35:10", testing_support::passedOf(5, 5)) +
+             testing_support::checkLine(2, "2024-03-05 10:36:00", testing_support::notCompiled()),
+         QStringLiteral("proverki@zorvik.urok"));
+    seat(QStringLiteral("s02"), recordHeading() + recordTaskLine(1) + "16\r\n");
+    const QStringList seats = {QStringLiteral("s01"), QStringLiteral("s02"), QStringLiteral("-o")};
+    Outcome o = gather(seats + QStringList{QStringLiteral("klas.csv")});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    const QString passed = QStringLiteral("успешни тестове при последната проверка"),
+                  count = QStringLiteral("брой проверки");
+    const std::optional<std::vector<QStringList>> rows =
+        parseCsv(QString::fromUtf8(output(QStringLiteral("klas.csv"))).mid(1));
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].mid(9), QStringList({"Задача 01", "Задача 01\n" + passed, "Задача 01\n" + count,
+                                              "Задача 02", "Задача 02\n" + passed, "Задача 02\n" + count,
+                                              "Задача 03", "Задача 03\n" + passed, "Задача 03\n" + count}));
+    EXPECT_EQ((*rows)[1].mid(9), QStringList({"15", "1 от 4", "1", "(празен отговор)", "не се компилира", "1",
+                                              "x", "5 от 5", "2"}));
+    EXPECT_EQ((*rows)[2].mid(9),
+              QStringList({"16", "", "", "(няма в записа)", "", "", "(няма в записа)", "", ""}));
+
+    o = gather(seats + QStringList{QStringLiteral("klas.html")});
+    EXPECT_TRUE(
+        QString::fromUtf8(output(QStringLiteral("klas.html")))
+            .contains(QStringLiteral("<tr><td>Задача 03</td><td><pre>x</pre></td><td>Отворена: да<br>\n"
+                                     "Първо показване: <span class=\"mark\">(неизвестно)</span><br>\n")))
+        << output(QStringLiteral("klas.html")).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(output(QStringLiteral("klas.html")))
+                    .contains(QStringLiteral("Проверки: 2<br>\nПоследна проверка: 5 от 5<br>\n</td></tr>")));
+
+    o = gather(seats + QStringList{QStringLiteral("klas.xlsx")});
+    std::string why;
+    const std::optional<QJsonObject> book = readWorkbook(m_class.filePath(QStringLiteral("klas.xlsx")), &why);
+    if (!book)
+        GTEST_SKIP() << "no spreadsheet reader to read the workbook back (python3-openpyxl): " << why;
+    const QJsonArray answers = book->value(QStringLiteral("Отговори")).toArray();
+    ASSERT_EQ(answers.size(), 3);
+    QStringList s01;
+    for (const QJsonValue &c : answers[1].toArray())
+        s01 << c.toArray()[0].toString();
+    EXPECT_EQ(s01.mid(9), (*rows)[1].mid(9));
+    const QJsonArray facts = book->value(QStringLiteral("По задачи")).toArray();
+    ASSERT_EQ(facts.size(), 1 + 3 + 1) << "a heading, three tasks of s01, one of s02";
+    QStringList two;
+    for (const QJsonValue &c : facts[2].toArray())
+        two << c.toArray()[0].toString();
+    EXPECT_EQ(two.mid(3, 3), QStringList({"02", "", "да"}));
+    EXPECT_EQ(two.mid(12), QStringList({"1", "не се компилира"}));
 }
 
 } // namespace

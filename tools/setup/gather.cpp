@@ -6,6 +6,7 @@
 #include "content/lesson_data.h"
 #include "gather_table.h"
 #include "records/answers_record.h"
+#include "records/check_record.h"
 #include "records/kept_answers.h"
 #include "records/lock_file.h"
 #include "records/run_facts.h"
@@ -105,6 +106,27 @@ std::vector<records::TaskFacts> answersOf(const QByteArray &record, QString *loo
     return tasks;
 }
 
+// The checks of a record's programs, task by task. A task checked but not in the record was opened, and its
+// answer cleared before the end.
+void addChecks(GatheredRun &r, const std::vector<records::CheckEntry> &checks) {
+    r.checksKnown = true;
+    for (const auto &[task, c] : records::checksByTask(checks)) {
+        auto t = std::find_if(r.run.tasks.begin(), r.run.tasks.end(),
+                              [task = task](const records::TaskFacts &f) { return f.task == task; });
+        if (t == r.run.tasks.end()) {
+            records::TaskFacts cleared;
+            cleared.task = task;
+            cleared.label = QString::number(task).rightJustified(2, QLatin1Char('0'));
+            cleared.opened = true;
+            t = r.run.tasks.insert(
+                std::upper_bound(r.run.tasks.begin(), r.run.tasks.end(), task,
+                                 [](int n, const records::TaskFacts &f) { return n < f.task; }),
+                cleared);
+        }
+        t->checks = {c.count, c.last.compiled, c.last.passed, c.last.total};
+    }
+}
+
 void cleanFacts(records::RunFacts &facts) {
     for (records::TaskFacts &t : facts.tasks) {
         t.answer = clean(t.answer);
@@ -198,6 +220,23 @@ std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read
     };
 
     std::vector<GatheredRun> runs;
+    // The checks of the programs: a companion holds its run's own; the folder's check record goes with the
+    // record of the usual name where that has none.
+    std::optional<std::vector<records::CheckEntry>> folderChecks;
+    QString checksProblem;
+    {
+        ui::FileError error;
+        const QByteArray file = fileAt(records::checkRecordName());
+        if (const std::optional<QByteArray> bytes =
+                ui::readRegularFileAt(file, records::kMaxCheckRecordBytes, &error)) {
+            read->append(file);
+            folderChecks = records::readCheckRecord(*bytes);
+        } else if (error.number != ENOENT) {
+            checksProblem =
+                QStringLiteral("файлът %1: %2")
+                    .arg(records::checkRecordName(), readingReason(error, records::kMaxCheckRecordBytes));
+        }
+    }
     // A companion whose record is gone still tells the run.
     for (const QString &name : companions)
         if (!std::any_of(recordNames.begin(), recordNames.end(),
@@ -238,6 +277,7 @@ std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read
         if (facts) {
             // The companion holds the answers as typed; the record is what the specification asks for.
             r.facts = true;
+            r.checksKnown = true;
             r.run = *facts;
             cleanFacts(r.run);
             r.state = r.run.recovered ? RunState::Recovered : RunState::Finished;
@@ -247,6 +287,11 @@ std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read
             QString loose;
             r.run.tasks = answersOf(*record, &loose);
             QStringList notes{factsProblem};
+            if (key.first == 1) {
+                if (folderChecks)
+                    addChecks(r, *folderChecks);
+                notes << checksProblem;
+            }
             if (!loose.isEmpty())
                 notes << QStringLiteral("текст преди първата задача: ") + loose;
             notes.removeAll(QString());
@@ -290,12 +335,14 @@ std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read
             facts = records::parseRunFacts(kept->runFacts, &why);
         if (facts) {
             r.facts = true;
+            r.checksKnown = true;
             r.run = *facts;
             cleanFacts(r.run);
         } else if (kept) {
             QString loose;
             r.run.tasks = answersOf(kept->record, &loose);
             r.run.lessonId = kept->lessonId;
+            addChecks(r, records::readCheckRecord(kept->checks));
         } else {
             r.note = QStringLiteral("не може да бъде прочетен: ") + why;
         }

@@ -86,7 +86,7 @@ QString savedText(int mode) {
 QString checksText(const records::ProgramChecks &c) {
     if (c.count == 0)
         return QString();
-    return c.compiled ? QStringLiteral("%1 от %2 теста").arg(c.passed).arg(c.total)
+    return c.compiled ? QStringLiteral("%1 от %2").arg(c.passed).arg(c.total)
                       : QStringLiteral("не се компилира");
 }
 
@@ -108,6 +108,7 @@ ClassTable::ClassTable(std::vector<GatheredRun> runs) : m_runs(std::move(runs)) 
             c.task = t.task;
             if (c.label.isEmpty() && r.facts)
                 c.label = t.label, c.condition = t.condition;
+            c.checked = c.checked || t.checks.count > 0;
         }
     for (auto &[task, column] : columns) {
         if (column.label.isEmpty())
@@ -161,6 +162,19 @@ ClassTable::Cell ClassTable::taskCell(int row, int column) const {
     return {t->answer};
 }
 
+QStringList ClassTable::checkHeadings(const TaskColumn &column) {
+    const QString task = QStringLiteral("Задача ") + column.label;
+    return {task + QStringLiteral("\nуспешни тестове при последната проверка"),
+            task + QStringLiteral("\nброй проверки")};
+}
+
+std::vector<ClassTable::Cell> ClassTable::checkCells(int row, int column) const {
+    const records::TaskFacts *t = factsOf(m_runs[size_t(row)], m_tasks[size_t(column)].task);
+    if (!t || t->checks.count == 0)
+        return {{}, {}};
+    return {{checksText(t->checks)}, {QString::number(t->checks.count)}};
+}
+
 QStringList ClassTable::taskFactHeadings() {
     return {
         QStringLiteral("Ученик"),          QStringLiteral("Потребител"),        QStringLiteral("Папка"),
@@ -179,10 +193,13 @@ std::optional<std::vector<ClassTable::Cell>> ClassTable::taskFactRow(int row, in
     const std::vector<Cell> who = runCells(row);
     std::vector<Cell> cells{who[0], who[1], {r.folder}, {c.label}, {c.condition}};
     if (!r.facts) {
-        // A record alone tells only that the task was answered.
+        // A record alone tells only that the task was answered; a check record beside it, its checks.
         cells.push_back({QStringLiteral("да")});
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < (r.checksKnown ? 6 : 8); ++i)
             cells.push_back({QStringLiteral("(неизвестно)"), true});
+        if (r.checksKnown)
+            cells.insert(cells.end(), {{t->checks.count > 0 ? QString::number(t->checks.count) : QString()},
+                                       {checksText(t->checks)}});
     } else if (!t->opened) {
         cells.push_back({QStringLiteral("не")});
     } else {
@@ -243,7 +260,9 @@ std::vector<QStringList> ClassTable::legend() {
                         "или решение на автора.")},
         {QStringLiteral("Проверки, Последна проверка"),
          QStringLiteral("Колко пъти е проверена програмата на ученика и как е минала последната проверка: "
-                        "колко от тестовете са минали или че програмата не се компилира.")},
+                        "колко от тестовете са минали или че програмата не се компилира. В лист „Отговори“ "
+                        "след отговорите на задача с проверени програми стоят две колони: успешните тестове "
+                        "при последната проверка и броят на проверките.")},
         {QStringLiteral("Отговорите"),
          QStringLiteral("Всеки отговор е текст точно както е въведен; знак, който "
                         "таблицата не може да покаже, е заменен с „\uFFFD“.")},
@@ -291,15 +310,22 @@ QString csvRow(const QStringList &fields) {
 
 QByteArray csvTable(const ClassTable &table) {
     QStringList headings = ClassTable::runHeadings();
-    for (const TaskColumn &c : table.tasks())
+    for (const TaskColumn &c : table.tasks()) {
         headings << ClassTable::taskHeading(c);
+        if (c.checked)
+            headings << ClassTable::checkHeadings(c);
+    }
     QString out = QChar(0xFEFF) + csvRow(headings);
     for (int row = 0; row < table.rows(); ++row) {
         QStringList fields;
         for (const ClassTable::Cell &c : table.runCells(row))
             fields << c.text;
-        for (int column = 0; column < int(table.tasks().size()); ++column)
+        for (int column = 0; column < int(table.tasks().size()); ++column) {
             fields << table.taskCell(row, column).text;
+            if (table.tasks()[size_t(column)].checked)
+                for (const ClassTable::Cell &c : table.checkCells(row, column))
+                    fields << c.text;
+        }
         out += csvRow(fields);
     }
     return out.toUtf8();
@@ -467,10 +493,20 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
                 book.write(answers, 0, i, {headings[i]}, true);
                 worksheet_set_column(answers, lxw_col_t(i), lxw_col_t(i), widths[size_t(i)], nullptr);
             }
-            const int first = int(headings.size());
-            for (int c = 0; c < int(table.tasks().size()); ++c) {
-                book.write(answers, 0, first + c, {ClassTable::taskHeading(table.tasks()[size_t(c)])}, true);
-                worksheet_set_column(answers, lxw_col_t(first + c), lxw_col_t(first + c), 45, nullptr);
+            // Each task's column, and after a checked task's its two columns of checks.
+            std::vector<int> at;
+            int next = int(headings.size());
+            for (const TaskColumn &c : table.tasks()) {
+                at.push_back(next);
+                book.write(answers, 0, next, {ClassTable::taskHeading(c)}, true);
+                worksheet_set_column(answers, lxw_col_t(next), lxw_col_t(next), 45, nullptr);
+                ++next;
+                if (c.checked)
+                    for (const QString &heading : ClassTable::checkHeadings(c)) {
+                        book.write(answers, 0, next, {heading}, true);
+                        worksheet_set_column(answers, lxw_col_t(next), lxw_col_t(next), 16, nullptr);
+                        ++next;
+                    }
             }
             const QStringList factHeadings = ClassTable::taskFactHeadings();
             const std::vector<double> factWidths{22, 14, 14, 10, 40, 10, 17, 12, 10, 12, 14, 18, 10, 18};
@@ -483,8 +519,14 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
                 const std::vector<ClassTable::Cell> run = table.runCells(row);
                 for (int i = 0; i < int(run.size()); ++i)
                     book.write(answers, row + 1, i, run[size_t(i)]);
-                for (int c = 0; c < int(table.tasks().size()); ++c)
-                    book.write(answers, row + 1, first + c, table.taskCell(row, c));
+                for (int c = 0; c < int(table.tasks().size()); ++c) {
+                    book.write(answers, row + 1, at[size_t(c)], table.taskCell(row, c));
+                    if (table.tasks()[size_t(c)].checked) {
+                        const std::vector<ClassTable::Cell> checks = table.checkCells(row, c);
+                        for (int i = 0; i < int(checks.size()); ++i)
+                            book.write(answers, row + 1, at[size_t(c)] + 1 + i, checks[size_t(i)]);
+                    }
+                }
                 for (int c = 0; c < int(table.tasks().size()); ++c) {
                     const auto cells = table.taskFactRow(row, c);
                     if (!cells)

@@ -29,8 +29,9 @@ struct GatheredRun {
     QString folder; // the seat folder as given
     QString file;   // the file it was read from (the record, or the kept answers)
     RunState state = RunState::Missing;
-    QString note;       // what could not be read, or text of the record outside any task
-    bool facts = false; // the companion was read: every task's facts are known
+    QString note;             // what could not be read, or text of the record outside any task
+    bool facts = false;       // the companion was read: every task's facts are known
+    bool checksKnown = false; // the checks of the programs are known (from the companion or a check record)
     records::RunFacts run;
     QDateTime written; // the file's time, where the companion gives none
     QString owner;     // the file's owner, where the companion gives none
@@ -44,6 +45,7 @@ struct TaskColumn {
     int task = 0;
     QString label;
     QString condition;
+    bool checked = false; // some run checked the task's program: two columns of checks follow its answers
 };
 
 // The table: its task columns and its rows, with every cell's text.
@@ -65,6 +67,10 @@ public:
     const GatheredRun &run(int row) const { return m_runs[size_t(row)]; }
     std::vector<Cell> runCells(int row) const; // the columns of runHeadings
     Cell taskCell(int row, int column) const;
+    // A checked task's columns after its answers: the tests passed at its last check, and the number of
+    // checks.
+    static QStringList checkHeadings(const TaskColumn &column);
+    std::vector<Cell> checkCells(int row, int column) const;
 
     // The second sheet: one row per run and task; nothing for a task the run does not hold.
     static QStringList taskFactHeadings();
