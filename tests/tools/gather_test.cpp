@@ -387,6 +387,25 @@ print(json.dumps({sheet.title: [[[c.value, c.data_type, bool(c.alignment.wrap_te
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// The height of each row of a sheet of the workbook, in points, as python3-openpyxl reads it (0 where the
+// row has none of its own); nothing when there is no such reader.
+std::optional<std::vector<double>> rowHeights(const QString &path, const QString &sheet) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import json, sys
+import openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
+print(json.dumps([sheet.row_dimensions[r].height or 0 for r in range(1, sheet.max_row + 1)]))
+)"),
+                                                      path, sheet});
+    if (!python.waitForFinished(-1) || python.exitCode() != 0)
+        return std::nullopt;
+    std::vector<double> heights;
+    for (const QJsonValue &h : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        heights.push_back(h.toDouble());
+    return heights;
+}
+
 // The teacher's workbook, read back with a real reader: one row per run with a column per task, headed by
 // the task's label and the first line of its condition; every answer a text cell exactly as typed ("007",
 // "3/4", "+5", "1e3", "10:30" and "=\"x\"" neither numbers, dates, times nor formulas; a line "Задача  9"
@@ -492,6 +511,29 @@ TEST_F(Gather, AWorkbookWithEveryAnswerAsTyped) {
               QStringList({"да", "2024-03-05 10:50", "1:16", "да", "не", "не", "само решение", "", ""}));
     EXPECT_EQ(factRow(QStringLiteral("ivan"), QStringLiteral("07"))[9], QStringLiteral("да")) << "timed out";
     EXPECT_EQ(factRow(QStringLiteral("ivan"), QStringLiteral("09"))[5], QStringLiteral("не"));
+
+    // A row is as high as its tallest cell, so that a printed answer of three lines shows whole (a
+    // spreadsheet program need not make it so): ivan's row, with "a", "Задача  9" and "b" in one cell,
+    // against maria's.
+    const std::optional<std::vector<double>> heights =
+        rowHeights(m_class.filePath(QStringLiteral("klas.xlsx")), QStringLiteral("Отговори"));
+    ASSERT_TRUE(heights.has_value());
+    ASSERT_EQ(heights->size(), 6u);
+    EXPECT_GE((*heights)[1], 3 * 15.0);
+    EXPECT_LT((*heights)[2], 2 * 15.0);
+
+    // The CSV file and the page tell a blank answer from a task never opened as well.
+    gather({QStringLiteral("m01"), QStringLiteral("-o"), QStringLiteral("klas.csv")});
+    const std::optional<std::vector<QStringList>> rows =
+        parseCsv(QString::fromUtf8(output(QStringLiteral("klas.csv"))).mid(1));
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ((*rows)[1].mid(15, 3), QStringList({"a\nЗадача  9\nb", "(празен отговор)", "(не е отваряна)"}));
+    gather({QStringLiteral("m01"), QStringLiteral("-o"), QStringLiteral("klas.html")});
+    const QString page = QString::fromUtf8(output(QStringLiteral("klas.html")));
+    for (const char *piece :
+         {"<tr><td>Задача 08<br>Условие 8</td><td><span class=\"mark\">(празен отговор)</span>",
+          "<tr><td>Задача 09<br>Условие 9</td><td><span class=\"mark\">(не е отваряна)</span>"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(piece))) << piece;
 }
 
 // Where a seat folder holds the checks of its programs, each checked task gets two columns after its

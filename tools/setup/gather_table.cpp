@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <xlsxwriter.h>
 
@@ -106,8 +107,9 @@ ClassTable::ClassTable(std::vector<GatheredRun> runs) : m_runs(std::move(runs)) 
         for (const records::TaskFacts &t : r.run.tasks) {
             TaskColumn &c = columns[t.task];
             c.task = t.task;
+            // A lesson's labels may end in blanks, which a heading does not need.
             if (c.label.isEmpty() && r.facts)
-                c.label = t.label, c.condition = t.condition;
+                c.label = t.label.trimmed(), c.condition = t.condition;
             c.checked = c.checked || t.checks.count > 0;
         }
     for (auto &[task, column] : columns) {
@@ -433,6 +435,7 @@ public:
         QString text = cell.text;
         if (text.size() > kCellCharacters)
             text = text.left(kCellCharacters - 20) + QStringLiteral(" … (съкратено)");
+        m_placed.push_back({sheet, row, column, heading, lineLengths(text)});
         const QByteArray utf8 = text.toUtf8();
         const lxw_error error =
             worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
@@ -442,8 +445,13 @@ public:
         if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
             m_error = error;
     }
+    void column(lxw_worksheet *sheet, int column, double width) {
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr);
+        m_widths[{sheet, column}] = width;
+    }
     // The workbook on disk; the first error met, if any.
     lxw_error close() {
+        setRowHeights();
         const lxw_error error = workbook_close(m_book);
         m_book = nullptr;
         return m_error != LXW_NO_ERROR ? m_error : error;
@@ -461,17 +469,58 @@ private:
         return f;
     }
 
+    static std::vector<int> lineLengths(const QString &text) {
+        std::vector<int> lengths;
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+            lengths.push_back(int(line.size()));
+        return lengths;
+    }
+    // A spreadsheet program need not make a row high enough for its wrapped cells (LibreOffice does not,
+    // printing): each row is given the height of its tallest cell, its lines wrapped at its column's width.
+    void setRowHeights() {
+        constexpr double kLine = 15;     // points, a line of the default font
+        constexpr double kHighest = 409; // points, the most a row may be
+        constexpr double kDefaultWidth = 8.43;
+        std::map<std::pair<lxw_worksheet *, int>, int> lines;
+        for (const Placed &p : m_placed) {
+            const auto w = m_widths.find({p.sheet, p.column});
+            // About a character per unit of width, less a little padding; bold characters are wider.
+            const double perLine =
+                qMax(1.0, ((w == m_widths.end() ? kDefaultWidth : w->second) - 1) / (p.heading ? 1.15 : 1.0));
+            int n = 0;
+            for (const int length : p.lines)
+                n += qMax(1, int(std::ceil(length / perLine)));
+            int &most = lines[{p.sheet, p.row}];
+            most = qMax(most, n);
+        }
+        for (const auto &[at, n] : lines)
+            if (n > 1)
+                worksheet_set_row(at.first, lxw_row_t(at.second), qMin(kHighest, n * kLine), nullptr);
+    }
+
+    struct Placed {
+        lxw_worksheet *sheet;
+        int row, column;
+        bool heading;
+        std::vector<int> lines; // the length of each of its lines
+    };
+    std::vector<Placed> m_placed;
+    std::map<std::pair<lxw_worksheet *, int>, double> m_widths;
     QByteArray m_tmp;
     lxw_workbook *m_book = nullptr;
     lxw_format *m_heading = nullptr, *m_text = nullptr, *m_mark = nullptr;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
-void printAcross(lxw_worksheet *sheet) {
+// A4 across, the heading row and the first column on every page. A sheet of a few columns is made one page
+// wide; the answers of a whole lesson would print too small to read that way, and go on across pages.
+void printAcross(lxw_worksheet *sheet, bool onePageWide) {
     worksheet_set_landscape(sheet);
     worksheet_set_paper(sheet, 9); // A4
-    worksheet_fit_to_pages(sheet, 1, 0);
+    if (onePageWide)
+        worksheet_fit_to_pages(sheet, 1, 0);
     worksheet_repeat_rows(sheet, 0, 0);
+    worksheet_repeat_columns(sheet, 0, 0);
     worksheet_freeze_panes(sheet, 1, 1);
 }
 
@@ -488,10 +537,10 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
             lxw_worksheet *tasks = book.sheet("По задачи");
             lxw_worksheet *legend = book.sheet("Обяснения");
             const QStringList headings = ClassTable::runHeadings();
-            const std::vector<double> widths{22, 14, 14, 14, 24, 30, 17, 17, 12};
+            const std::vector<double> widths{22, 14, 14, 14, 24, 30, 17, 22, 18};
             for (int i = 0; i < headings.size(); ++i) {
                 book.write(answers, 0, i, {headings[i]}, true);
-                worksheet_set_column(answers, lxw_col_t(i), lxw_col_t(i), widths[size_t(i)], nullptr);
+                book.column(answers, i, widths[size_t(i)]);
             }
             // Each task's column, and after a checked task's its two columns of checks.
             std::vector<int> at;
@@ -499,12 +548,12 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
             for (const TaskColumn &c : table.tasks()) {
                 at.push_back(next);
                 book.write(answers, 0, next, {ClassTable::taskHeading(c)}, true);
-                worksheet_set_column(answers, lxw_col_t(next), lxw_col_t(next), 45, nullptr);
+                book.column(answers, next, 45);
                 ++next;
                 if (c.checked)
                     for (const QString &heading : ClassTable::checkHeadings(c)) {
                         book.write(answers, 0, next, {heading}, true);
-                        worksheet_set_column(answers, lxw_col_t(next), lxw_col_t(next), 16, nullptr);
+                        book.column(answers, next, 16);
                         ++next;
                     }
             }
@@ -512,7 +561,7 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
             const std::vector<double> factWidths{22, 14, 14, 10, 40, 10, 17, 12, 10, 12, 14, 18, 10, 18};
             for (int i = 0; i < factHeadings.size(); ++i) {
                 book.write(tasks, 0, i, {factHeadings[i]}, true);
-                worksheet_set_column(tasks, lxw_col_t(i), lxw_col_t(i), factWidths[size_t(i)], nullptr);
+                book.column(tasks, i, factWidths[size_t(i)]);
             }
             int factRow = 1;
             for (int row = 0; row < table.rows(); ++row) {
@@ -536,12 +585,13 @@ std::optional<QByteArray> workbook(const ClassTable &table, QString *why) {
                     ++factRow;
                 }
             }
-            printAcross(answers);
-            printAcross(tasks);
+            printAcross(answers, false);
+            printAcross(tasks, true);
+            printAcross(legend, true);
             book.write(legend, 0, 0, {QStringLiteral("Колона или дума")}, true);
             book.write(legend, 0, 1, {QStringLiteral("Значение")}, true);
-            worksheet_set_column(legend, 0, 0, 32, nullptr);
-            worksheet_set_column(legend, 1, 1, 100, nullptr);
+            book.column(legend, 0, 32);
+            book.column(legend, 1, 100);
             int row = 1;
             for (const QStringList &line : ClassTable::legend()) {
                 book.write(legend, row, 0, {line[0]});
