@@ -248,10 +248,13 @@ TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
 // Temporary files that killed writes left beside the player's own files go at the next start; anything
 // else, however alike, stays.
 TEST_F(StartingAfterAnEarlierRun, TemporariesOfKilledWritesAreRemoved) {
-    const QStringList ours = {
-        QStringLiteral(".TARVO_02.TXT.a1B2c3"), QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
-        QStringLiteral(".kod.otgovori@zorvik.urok.000000"), QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
-        QStringLiteral(".TARVO_112.TXT.Q1w2E3")};
+    const QStringList ours = {QStringLiteral(".TARVO_02.TXT.a1B2c3"),
+                              QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
+                              QStringLiteral(".kod.otgovori@zorvik.urok.000000"),
+                              QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
+                              QStringLiteral(".TARVO_112.TXT.Q1w2E3"),
+                              QStringLiteral(".otgovori@zorvik.urok.json.AbC123"),
+                              QStringLiteral(".kod.otgovori@zorvik.urok.json.a1b2c3")};
     const QStringList others = {
         QStringLiteral(".TARVO.UFG.abcdef"),    QStringLiteral(".notes.txt.abcdef"),
         QStringLiteral("TARVO_02.TXT.abcdef"),  QStringLiteral(".TARVO_02.TXT.abc"),
