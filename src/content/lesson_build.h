@@ -16,6 +16,7 @@ struct BuiltLesson {
     QMap<QString, int> imageLines; // image file -> the first line that names it
     QHash<int, int> pictureRows;   // Grafika_G number -> the line that made it
     QVector<QVector<TaskTest>> tests;
+    QVector<TaskSolution> solutions;
     int version = 0;
     QDate date;
 };

@@ -74,9 +74,17 @@ struct PictureSpec {
 struct TaskTest {
     QString input, expected;
     bool exact = false;
+    int line = 0; // the document line of its heading; where it stands, not what it is (not compared)
     bool operator==(const TaskTest &o) const {
         return input == o.input && expected == o.expected && exact == o.exact;
     }
+};
+
+// A task's author's solution as its document gives it: the program's text, lines ending with "\n", and the
+// document line of its first line (a compiler's line n stands on the document's line firstLine + n - 1).
+struct TaskSolution {
+    QString code;
+    int firstLine = 0;
 };
 
 // What a lesson holds, as the set-up tool's check reports it.
@@ -115,6 +123,8 @@ public:
     LessonSummary summary() const { return m_summary; }
     // The tests of task t (from 1); none for a lesson folder.
     QVector<TaskTest> tests(int task) const { return m_tests.value(task); }
+    // The author's solution of task t (from 1) as a program; an empty code for none or a lesson folder.
+    TaskSolution solution(int task) const { return m_solutions.value(task); }
     // The version times 100 and the date that the lesson window's caption shows until a configuration
     // file gives its own (a lesson folder has none: the sample's).
     int versionHundredths() const { return m_version; }
@@ -132,6 +142,7 @@ private:
     QHash<QString, QMap<int, PictureSpec>> m_pictures;
     LessonSummary m_summary;
     QVector<QVector<TaskTest>> m_tests;
+    QVector<TaskSolution> m_solutions;
     int m_version = 96;
     QDate m_date{2009, 10, 28};
     mutable QHash<QString, QImage> m_images;

@@ -139,6 +139,7 @@ struct Task {
     bool hasCondition = false, hasSolution = false, hasHint = false, hasSecondHint = false;
     QStringList condition, solution;
     int conditionLine = 0, solutionLine = 0;
+    int solutionCodeLine = 0; // the solution's first line of code
     QString hint, secondHint;
     QVector<TaskTest> tests;
 };
@@ -313,7 +314,10 @@ private:
 
     // One code block in [begin, end), alone but for empty lines: its lines (without the fence lines) and the
     // index after it; nullopt with a fault when there is none.
-    std::optional<QStringList> codeBlock(int begin, int end, int *after, const QString &what) {
+    // The lines of the code block opening at the first non-blank line from `begin`; *opened is the document
+    // line of its first line of code.
+    std::optional<QStringList> codeBlock(int begin, int end, int *after, const QString &what,
+                                         int *opened = nullptr) {
         int i = begin;
         while (i < end && m_lines[i].trimmed().isEmpty())
             ++i;
@@ -325,6 +329,8 @@ private:
         }
         QStringList out;
         int j = i + 1;
+        if (opened)
+            *opened = j + 1;
         for (; j < end && !fenceCloses(m_lines[j], *fence); ++j)
             out << m_lines[j];
         *after = j < end ? j + 1 : end;
@@ -585,7 +591,8 @@ private:
             t.hasSolution = true;
             t.solutionLine = hd.line;
             int after = hd.end;
-            if (const auto code = codeBlock(hd.begin, hd.end, &after, QStringLiteral("Решението"))) {
+            if (const auto code =
+                    codeBlock(hd.begin, hd.end, &after, QStringLiteral("Решението"), &t.solutionCodeLine)) {
                 t.solution = *code;
                 nothingElse(after, hd.end, QStringLiteral("Текстът след блока код на решението"));
             }
@@ -606,6 +613,7 @@ private:
         Fields f;
         int i = fields(hd.begin, hd.end, {QStringLiteral("Сравнение")}, &f);
         TaskTest test;
+        test.line = hd.line;
         if (f.contains(QStringLiteral("Сравнение"))) {
             const QString how = f.value(QStringLiteral("Сравнение")).value;
             if (how == u"точно")
@@ -905,6 +913,7 @@ private:
         m_spi.add(2, m_topicFields.value(QStringLiteral("Идентификатор")).value,
                   m_topicFields.value(QStringLiteral("Идентификатор")).line);
         m_built.tests.resize(int(m_tasks.size()) + 1);
+        m_built.solutions.resize(int(m_tasks.size()) + 1);
         for (size_t k = 0; k < m_tasks.size(); ++k) {
             const Task &t = m_tasks[k];
             const int n = int(k) + 1;
@@ -984,6 +993,8 @@ private:
             use(t.fields, QStringLiteral("Картина"), QStringLiteral("Spi_GR"), 1, n);
             use(t.fields, QStringLiteral("Картина към решението"), QStringLiteral("Spi_GR"), 2, n);
             m_built.tests[n] = t.tests;
+            if (!t.solution.isEmpty())
+                m_built.solutions[n] = {joinedLf(t.solution), t.solutionCodeLine};
         }
     }
 

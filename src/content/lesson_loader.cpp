@@ -137,6 +137,7 @@ public:
             return false;
         keep();
         m_data.m_tests = built.tests;
+        m_data.m_solutions = built.solutions;
         m_data.m_version = built.version;
         m_data.m_date = built.date;
         return true;

@@ -83,7 +83,7 @@ TEST(NewLesson, WritesTheReadmeExampleWithItsSettingsBesideIt) {
         .replace(QStringLiteral("Дата: 15.09.2025"),
                  QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(QString::fromUtf8(fileBytes(document)), example);
-    const Outcome checked = setupTool({QStringLiteral("check"), folder});
+    const Outcome checked = setupTool({QStringLiteral("check"), folder, QStringLiteral("--no-programs")});
     EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();
     EXPECT_EQ(checked.out,
               QStringLiteral("Урокът UROK е наред: 2 точки от плана, 4 термина, 3 задачи, 1 картина.\n"));

@@ -59,8 +59,9 @@ QString usage() {
                "  zorvik-setup write НАСТРОЙКИ -o ФАЙЛ [--lesson УРОК]\n"
                "                                         записва конфигурационния файл (TARVO.UFG)\n"
                "  zorvik-setup show ФАЙЛ                 показва конфигурационен файл като настройки\n"
-               "  zorvik-setup check УРОК [--settings НАСТРОЙКИ]\n"
-               "                                         проверява урок, преди да го види ученик\n"
+               "  zorvik-setup check УРОК [--settings НАСТРОЙКИ] [--no-programs]\n"
+               "                                         проверява урок, преди да го види ученик, и\n"
+               "                                         решенията му с тестовете (без --no-programs)\n"
                "  zorvik-setup settings УРОК -o НАСТРОЙКИ\n"
                "                                         прави настройки за урока\n"
                "  zorvik-setup new-lesson ПАПКА          създава най-малкия пълен урок за начало\n"
@@ -301,11 +302,14 @@ int main(int argc, char *argv[]) {
         return badCommandLine(QStringLiteral("show иска един конфигурационен файл"));
     }
     if (args[0] == "check") {
-        if (args.size() == 2)
-            return setup::checkLesson(args[1]);
-        if (args.size() == 4 && args[2] == "--settings")
-            return setup::checkLesson(args[1], args[3]);
-        return badCommandLine(QStringLiteral("check иска един урок и по желание --settings НАСТРОЙКИ"));
+        QList<QByteArray> rest = args.mid(1);
+        const bool programs = !rest.removeOne("--no-programs");
+        if (rest.size() == 1)
+            return setup::checkLesson(rest[0], programs);
+        if (rest.size() == 3 && rest[1] == "--settings")
+            return setup::checkLesson(rest[0], rest[2], programs);
+        return badCommandLine(
+            QStringLiteral("check иска един урок и по желание --settings НАСТРОЙКИ и --no-programs"));
     }
     if (args[0] == "convert") {
         if (args.size() == 4 && args[2] == "-o")
