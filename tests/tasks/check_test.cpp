@@ -147,6 +147,42 @@ TEST_F(Check, BadInputGetsAClearVerdictAndTheWindowStaysUsable) {
     EXPECT_TRUE(n.Text_Un[0]->text().contains(QStringLiteral("still typing")));
 }
 
+// Programs that misbehave in what they print, and a compiler that does not end: each says in Bulgarian what
+// happened, the output shown as text, and the window takes the next check and typing.
+TEST_F(Check, MisbehavingProgramsAndCompilersGetABulgarianVerdict) {
+    struct Case {
+        const char *name;
+        const char *answer;
+        std::vector<const char *> said;
+    } cases[] = {
+        {"invalid UTF-8 and NUL bytes",
+         "#include <cstdio>\nint main() { std::fwrite(\"\\xff\\xfe ok\\0!\", 1, 7, stdout); }",
+         {"Успешни тестове: 0 от 3.", "грешен отговор", "\uFFFD\uFFFD ok\u2400!"}},
+        {"a gigabyte of output",
+         "#include <string>\n#include <iostream>\nint main() { std::string s(1 << 20, 'x');\n"
+         "  for (int i = 0; i < 1024; ++i) std::cout << s; }",
+         {"Успешни тестове: 0 от 3.", "твърде много изход (над 64 KiB); програмата е спряна"}},
+        {"a compiler that does not end",
+         "constexpr long long f() { long long s = 0;\n"
+         "  for (long long i = 0; i < 200000; ++i) for (long long j = 0; j < 200000; ++j) s += i ^ j;\n"
+         "  return s; }\nconstexpr long long v = f();\nint main() {}\n",
+         {"Не се компилира: компилаторът не завърши"}},
+    };
+    Zorvik_n &n = openWithTests();
+    n.answerCheck->options.compile.wallMilliseconds = 1500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = checkWithF5(QString::fromUtf8(c.answer));
+        for (const char *said : c.said)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n"
+                                                                << text.left(500).toStdString();
+        EXPECT_TRUE(n.checkEntry->isEnabled()) << n.checkEntry->toolTip().toStdString();
+    }
+    n.Text_Un[0]->moveCursor(QTextCursor::End);
+    QTest::keyClicks(n.Text_Un[0], QStringLiteral(" // x"));
+    EXPECT_TRUE(n.Text_Un[0]->text().endsWith(QStringLiteral("// x")));
+}
+
 // Every check that ran is kept on disk with the answers (a killed run loses none) and, at "Изход", written
 // beside the answers record, whose bytes are those of a run without checks.
 TEST_F(Check, ChecksAreKeptAndWrittenBesideTheRecord) {
