@@ -104,6 +104,13 @@ TestResult judge(const BoxResult &r, const TestCase &test, const BoxLimits &limi
 
 } // namespace
 
+std::vector<TestCase> testCases(const QVector<content::TaskTest> &tests) {
+    std::vector<TestCase> cases;
+    for (const content::TaskTest &t : tests)
+        cases.push_back({t.input.toUtf8(), t.expected.toUtf8(), t.exact});
+    return cases;
+}
+
 int CheckResult::passed() const {
     int n = 0;
     for (const TestResult &t : tests)

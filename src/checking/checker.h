@@ -3,6 +3,7 @@
 // sandbox (sandbox.h). Used by the player ("Провери") and by zorvik-setup (the author's solutions).
 #include "checking/compare.h"
 #include "checking/sandbox.h"
+#include "content/lesson_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ struct TestCase {
     QByteArray expected;
     bool exact = false; // byte for byte; otherwise word by word
 };
+
+// A lesson's tests of a task as the checker takes them.
+std::vector<TestCase> testCases(const QVector<content::TaskTest> &tests);
 
 struct TestResult {
     enum class Verdict {

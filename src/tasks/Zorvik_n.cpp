@@ -169,6 +169,7 @@ Zorvik_n::Zorvik_n(Run &run)
     connect(Picture_Un[0], &ui::PictureBox::clicked, this, [this] { Picture_Un_Click(); });
     answerCheck = new tasks::AnswerCheck(this, static_cast<ui::CodeBox *>(Text_Un[0]), checkEntry,
                                          [this] { return selectedTask(); });
+    answerCheck->testsOf = [this](int task) { return checking::testCases(m_run.lesson().tests(task)); };
     connect(answerCheck, &tasks::AnswerCheck::finished, this,
             [this](const records::CheckEntry &check) { m_state.checks.push_back(check); });
 

@@ -1,18 +1,22 @@
 // Lessons from folders, played: one written by zorvik-setup new-lesson and one of a real lesson's size.
 #include "app/command_line.h"
+#include "check_fixture.h"
 #include "config_builder.h"
 #include "fixtures.h"
 #include "lesson/Zorvik.h"
 #include "lesson_writer.h"
 #include "tasks/Zorvik_n.h"
+#include "tasks/answer_check.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +104,50 @@ TEST(SecondLesson, ANewLessonPlaysFromItsDocument) {
             "\xC8\xEC\xE0 \xE2\xFA\xE2\xE5\xE4\xE5\xED \xF2\xE5\xEA\xF1\xF2 \xEF\xEE \xF1\xEB\xE5\xE4\xED"
             "\xE8\xF2\xE5 \xE7\xE0\xE4\xE0\xF7\xE8:\r\n\xC7\xE0\xE4\xE0\xF7\xE0  2\r\n\xE1\xF0\xEE\xE9 \xF6"
             "\xE8\xF4\xF0\xE8\r\n"));
+}
+
+// "Провери" in a lesson's task runs the answer on the tests the lesson's document gives that task.
+TEST(SecondLesson, CheckRunsTheAnswerOnTheTasksTestsFromTheDocument) {
+    if (!checking::missingPackage().isEmpty())
+        GTEST_SKIP() << checking::missingPackage().toStdString() << " is missing: no check can run here";
+    QTemporaryDir authoring;
+    const QString folder = authoring.filePath(QStringLiteral("kontur"));
+    QString said;
+    ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), folder}, &said), 0) << said.toStdString();
+    RunFixture f;
+    ASSERT_EQ(setupTool({QStringLiteral("write"), folder + QStringLiteral("/kontur.settings"),
+                         QStringLiteral("-o"), f.path(QStringLiteral("KONTUR.UFG"))},
+                        &said),
+              0)
+        << said.toStdString();
+    QByteArray report;
+    f.lesson = app::lessonToPlay(app::parseCommandLine({"--lesson", QFile::encodeName(folder)}), &report);
+    ASSERT_TRUE(f.lesson) << report.toStdString();
+    Zorvik &lesson = f.start().zorvik();
+    lesson.show();
+    lesson.mnu_Wyprosi->trigger();
+    QApplication::processEvents();
+    Zorvik_n &n = f.run().zorvik_n();
+    ASSERT_TRUE(n.isVisible());
+    n.answerCheck->options = testing_support::checkOptions();
+    const auto check = [&](const QString &answer) {
+        n.Text_Un[0]->setText(answer);
+        QSignalSpy shown(n.answerCheck, &tasks::AnswerCheck::resultShown);
+        QApplication::setActiveWindow(&n); // back from the results window, as the student clicks
+        QTest::keyClick(n.Text_Un[0], Qt::Key_F5);
+        EXPECT_TRUE(!shown.isEmpty() || shown.wait(60000));
+        return n.answerCheck->window()->browser()->toPlainText();
+    };
+    // Task 01 asks for the sum of the digits; its test is 4728 -> 21.
+    const QString right =
+        check(QStringLiteral("#include <iostream>\nint main() { int n, s = 0; std::cin >> n;\n"
+                             "  while (n > 0) { s += n % 10; n /= 10; }\n  std::cout << s << '\\n'; }\n"));
+    if (right.contains(QStringLiteral("изолирана среда")))
+        GTEST_SKIP() << right.toStdString();
+    EXPECT_TRUE(right.contains(QStringLiteral("Успешни тестове: 1 от 1."))) << right.toStdString();
+    const QString wrong = check(QStringLiteral("#include <iostream>\nint main() { std::cout << 20; }\n"));
+    EXPECT_TRUE(wrong.contains(QStringLiteral("очаква се „21“, а програмата извежда „20“")))
+        << wrong.toStdString();
 }
 
 // A lesson of 60 plan entries, 400 tasks, 300 terms and 100 pictures: it loads, shows its lesson window,

@@ -112,10 +112,8 @@ SolutionsChecked checkSolutions(const content::LessonData &lesson, content::Prob
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t j; (j = next++) < jobs.size();) {
-            std::vector<checking::TestCase> cases;
-            for (const content::TaskTest &test : jobs[j].tests)
-                cases.push_back({test.input.toUtf8(), test.expected.toUtf8(), test.exact});
-            jobs[j].result = checking::checkProgram(jobs[j].solution.code.toUtf8(), cases, options);
+            jobs[j].result = checking::checkProgram(jobs[j].solution.code.toUtf8(),
+                                                    checking::testCases(jobs[j].tests), options);
         }
     };
     std::vector<std::thread> workers;
