@@ -625,18 +625,32 @@ bool Zorvik::Write_Answers_Record() {
     facts.ended = QDateTime::currentDateTime();
     std::optional<ui::FileError> error = m_run.whyNotWritable();
     if (!error) {
-        // The record, its companion, and the checks of the programs when there were any, beside it.
-        const std::vector<records::CheckEntry> &checks = m_run.state().checks;
-        const std::pair<QString, QByteArray> files[] = {
-            {name, text},
-            {records::runFactsName(name), records::runFactsText(facts)},
-            {records::checkRecordName(), checks.empty() ? QByteArray() : records::checkRecordText(checks)}};
         ui::FileError failed;
-        const auto written = [&](const std::pair<QString, QByteArray> &file) {
-            name = file.first;
-            return file.second.isEmpty() || ui::replaceFile(m_run.folder(), file.first, file.second, &failed);
-        };
-        if (std::all_of(std::begin(files), std::end(files), written)) {
+        // The run's first record takes a free name; written again, it replaces only its own file.
+        bool written =
+            m_ownRecord.isEmpty()
+                ? records::writeNewAnswersRecord(m_run.folder(), Config_Switch(31) == 1, text, &name, &failed)
+                : ui::replaceFile(m_run.folder(), name = m_ownRecord, text, &failed);
+        if (written) {
+            m_ownRecord = name;
+            // Its companion, named after it (a name the record's choice left free).
+            facts.recordName = m_ownRecord;
+            name = records::runFactsName(m_ownRecord);
+            written = ui::replaceFile(m_run.folder(), name, records::runFactsText(facts), &failed);
+        }
+        // The checks of the programs, when there were any, beside them and numbered as the record is.
+        const std::vector<records::CheckEntry> &checks = m_run.state().checks;
+        if (written && !checks.empty()) {
+            const QByteArray checkText = records::checkRecordText(checks);
+            written = m_ownChecks.isEmpty()
+                          ? records::writeUnderFreeName(m_run.folder(), records::checkRecordName,
+                                                        records::answersRecordNumber(m_ownRecord), checkText,
+                                                        &name, &failed)
+                          : ui::replaceFile(m_run.folder(), name = m_ownChecks, checkText, &failed);
+            if (written)
+                m_ownChecks = name;
+        }
+        if (written) {
             answerKeeper->discard();
             return true;
         }

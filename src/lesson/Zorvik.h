@@ -65,7 +65,12 @@ public:
     void Izhod_Click();
     // Writes the answers record when switch 12 keeps it. True when the lesson may end: written, not kept in
     // this run, or not writable and the student chose to leave all the same.
+    // The record takes a name that no file of the folder has (records::writeNewAnswersRecord), so that no
+    // earlier run's record is replaced; written again in the same run (after a failure the student stayed
+    // for), it replaces only this run's own file.
     bool Write_Answers_Record();
+    // The name of the record this run wrote; empty until it has written one.
+    const QString &recordWritten() const { return m_ownRecord; }
     void End_Program();
     void mnu_Fokus_Click();
     void mnu_Wyprosi_Click();
@@ -132,6 +137,7 @@ private:
     bool m_bandsRunning = false;                 // the start-up has set the bars up: a resize redraws them
     std::optional<ui::FileError> m_writeRefusal; // why nothing can be written in the working folder
     bool m_refusalTold = false;                  // the student has been told it
+    QString m_ownRecord, m_ownChecks;            // the records this run has written
     double m_zoom = 1;                           // of both working windows' texts
     QSizeF m_laidOut;                            // the inner size of the last placing
     QByteArray m_keptFacts, m_keptFactsKey;      // the companion last given to keep, and it without its times

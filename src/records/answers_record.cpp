@@ -1,10 +1,14 @@
 #include "records/answers_record.h"
 
+#include "records/run_facts.h"
 #include "ui/cp1251.h"
+#include "ui/files.h"
 #include "ui/numbers.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace records {
 
@@ -41,33 +45,78 @@ QString answersRecordName(bool scrambled) {
     return scrambled ? QStringLiteral("kod.otgovori@zorvik.urok") : QStringLiteral("otgovori@zorvik.urok");
 }
 
-QString answersRecordName(bool scrambled, int number) {
-    const QString first = answersRecordName(scrambled);
+QString numberedName(const QString &first, int number) {
     if (number <= 1)
         return first;
-    const qsizetype at = first.indexOf(QLatin1Char('@'));
+    qsizetype at = first.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        at = first.size();
     return first.left(at) + QLatin1Char('.') + QString::number(number) + first.mid(at);
 }
 
+int numberOfName(const QString &name, const QString &first) {
+    if (name == first)
+        return 1;
+    qsizetype at = first.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        at = first.size();
+    const QString stem = first.left(at), rest = first.mid(at);
+    if (name.size() <= stem.size() + 1 + rest.size() || !name.startsWith(stem + QLatin1Char('.')) ||
+        !name.endsWith(rest))
+        return 0;
+    const QString digits = name.mid(stem.size() + 1, name.size() - stem.size() - 1 - rest.size());
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    // Written as the program writes it: no sign, no leading zero, no blank.
+    return ok && n >= 2 && n <= kMaxRecordNumber && digits == QString::number(n) ? n : 0;
+}
+
+QString answersRecordName(bool scrambled, int number) {
+    return numberedName(answersRecordName(scrambled), number);
+}
+
 int answersRecordNumber(const QString &name, bool *scrambled) {
-    for (const bool s : {false, true}) {
-        const QString first = answersRecordName(s);
-        const qsizetype at = first.indexOf(QLatin1Char('@'));
-        const QString stem = first.left(at), domain = first.mid(at);
-        if (scrambled)
-            *scrambled = s;
-        if (name == first)
-            return 1;
-        if (!name.startsWith(stem + QLatin1Char('.')) || !name.endsWith(domain))
-            continue;
-        const QString digits = name.mid(stem.size() + 1, name.size() - stem.size() - 1 - domain.size());
-        bool ok = false;
-        const int n = digits.toInt(&ok);
-        // Written as the program writes it: no sign, no leading zero, no blank.
-        if (ok && n >= 2 && n <= kMaxRecordNumber && digits == QString::number(n))
+    for (const bool s : {false, true})
+        if (const int n = numberOfName(name, answersRecordName(s))) {
+            if (scrambled)
+                *scrambled = s;
             return n;
-    }
+        }
     return 0;
+}
+
+bool writeUnderFreeName(const QDir &folder, const std::function<QString(int)> &nameOf, int from,
+                        const QByteArray &bytes, QString *name, ui::FileError *error) {
+    ui::FileError failed{EEXIST};
+    for (int n = qMax(from, 1); n <= kMaxRecordNumber; ++n) {
+        *name = nameOf(n);
+        if (ui::createFile(folder, *name, bytes, &failed))
+            return true;
+        if (failed.number != EEXIST)
+            break;
+    }
+    if (error)
+        *error = failed;
+    return false;
+}
+
+bool writeNewAnswersRecord(const QDir &folder, bool scrambled, const QByteArray &bytes, QString *name,
+                           ui::FileError *error) {
+    ui::FileError failed{EEXIST};
+    for (int n = 1; n <= kMaxRecordNumber; ++n) {
+        *name = answersRecordName(scrambled, n);
+        // A companion whose record is gone still tells its run (gather shows it): its number is taken too.
+        struct stat st {};
+        if (::lstat(ui::ownFilePath(folder, runFactsName(*name)).constData(), &st) == 0)
+            continue;
+        if (ui::createFile(folder, *name, bytes, &failed))
+            return true;
+        if (failed.number != EEXIST)
+            break;
+    }
+    if (error)
+        *error = failed;
+    return false;
 }
 
 qint64 maxRecordBytes(int tasks) {

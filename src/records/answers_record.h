@@ -1,10 +1,13 @@
 #pragma once
 // The record of the answers typed, kept for the teacher when the student leaves the lesson, and read back
 // by zorvik-setup gather.
+#include "ui/errors.h"
 #include "ui/items.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace records {
@@ -21,6 +24,24 @@ QString answersRecordName(bool scrambled, int number);
 // The number of a record's name (1 for either first name), 0 when the name is no record's; *scrambled
 // tells which of the two it is.
 int answersRecordNumber(const QString &name, bool *scrambled = nullptr);
+
+// A numbered name of a file whose first name is `first`: "otgovori@zorvik.urok" numbered 2 is
+// "otgovori.2@zorvik.urok" (the number before the "@", or at the end of a name without one); number 1 is
+// `first` itself. numberOfName reads the number back: 1 for `first`, 0 for a name that is none of them.
+QString numberedName(const QString &first, int number);
+int numberOfName(const QString &name, const QString &first);
+
+// Writes `bytes` as a new file in `folder` under the first free name that `nameOf` gives for the numbers
+// from `from` up to kMaxRecordNumber, replacing nothing: a name where anything stands (another run's record,
+// a link, a folder) is passed over. Each name is taken by the system in one step (ui::createFile), so two
+// copies of the player, on this computer or another, never take the same one. *name is the name written;
+// on a failure, the name that failed, and *error why.
+bool writeUnderFreeName(const QDir &folder, const std::function<QString(int)> &nameOf, int from,
+                        const QByteArray &bytes, QString *name, ui::FileError *error);
+// A new answers record: the first name when it is free (the first run's record in a folder), else the
+// lowest free numbered name; a name whose companion (records/run_facts.h) stands in the folder is not free.
+bool writeNewAnswersRecord(const QDir &folder, bool scrambled, const QByteArray &bytes, QString *name,
+                           ui::FileError *error);
 
 // The longest answer the answer box takes, in characters (a line break counts one): as much as one cell of a
 // spreadsheet holds, so that every answer reaches the teacher's table whole.

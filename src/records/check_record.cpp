@@ -1,5 +1,6 @@
 #include "records/check_record.h"
 
+#include "records/answers_record.h"
 #include "ui/cp1251.h"
 
 #include <QRegularExpression>
@@ -12,8 +13,12 @@ const QString kNotCompiled = QStringLiteral("не се компилира");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 } // namespace
 
-QString checkRecordName() {
-    return QStringLiteral("proverki@zorvik.urok");
+QString checkRecordName(int number) {
+    return numberedName(QStringLiteral("proverki@zorvik.urok"), number);
+}
+
+int checkRecordNumber(const QString &name) {
+    return numberOfName(name, checkRecordName());
 }
 
 QString checkOutcome(const CheckEntry &check) {

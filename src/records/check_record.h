@@ -15,8 +15,11 @@
 
 namespace records {
 
-// The record's name in the working folder.
-QString checkRecordName();
+// The record's name in the working folder: "proverki@zorvik.urok" beside the first answers record, and the
+// number of its answers record beside a later one ("proverki.2@zorvik.urok" beside "otgovori.2@zorvik.urok").
+// checkRecordNumber reads the number back (0: no check record's name).
+QString checkRecordName(int number = 1);
+int checkRecordNumber(const QString &name);
 
 // One check of one task's answer.
 struct CheckEntry {

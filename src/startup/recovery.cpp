@@ -20,11 +20,9 @@ void Recover_Kept_Answers(Run &run) {
     const QString id = run.lessonId();
     const QString name = records::keptAnswersName(id);
     ui::removeLeftTemporaries(run.folder(), [&](const QString &file) {
-        for (const bool scrambled : {false, true})
-            if (file == records::answersRecordName(scrambled) ||
-                file == records::runFactsName(records::answersRecordName(scrambled)))
-                return true;
-        return file == name || file == records::checkRecordName() || records::isTaskFileName(file, id);
+        const bool companion = file.endsWith(QLatin1String(".json"));
+        return file == name || records::answersRecordNumber(companion ? file.chopped(5) : file) != 0 ||
+               records::checkRecordNumber(file) != 0 || records::isTaskFileName(file, id);
     });
     ui::FileError error;
     // Larger than this lesson's answers can be: refused by its size, never read.
@@ -51,23 +49,28 @@ void Recover_Kept_Answers(Run &run) {
         tell(ignored.arg(name, why), 0);
         return;
     }
-    if (!ui::replaceFile(run.folder(), kept->recordName, kept->record, &error)) {
+    // Under a name of its own, as "Изход" would have written it now: no record already in the folder (a later
+    // run's, another user's) is replaced.
+    bool scrambled = false;
+    records::answersRecordNumber(kept->recordName, &scrambled);
+    QString record;
+    if (!records::writeNewAnswersRecord(run.folder(), scrambled, kept->record, &record, &error)) {
         tell(QStringLiteral("Отговорите от предишния урок (във файла %1) не могат да бъдат записани във "
                             "файла %2 (%3).\r\nТе остават във файла %1.")
-                 .arg(name, kept->recordName, ui::inBulgarian(error)),
+                 .arg(name, record, ui::inBulgarian(error)),
              ui::kCritical);
         return;
     }
-    // The companion, as a run recovered after a kill: its end unknown, its answers last kept when the file
-    // was last written.
+    // The companion, named after the record, as a run recovered after a kill: its end unknown, its answers
+    // last kept when the file was last written.
     if (!kept->runFacts.isEmpty()) {
         QString unused;
         if (std::optional<records::RunFacts> facts = records::parseRunFacts(kept->runFacts, &unused)) {
-            facts->recordName = kept->recordName;
+            facts->recordName = record;
             facts->ended = QDateTime();
             facts->recovered = true;
             facts->lastKept = QFileInfo(run.folder(), name).lastModified();
-            const QString companion = records::runFactsName(kept->recordName);
+            const QString companion = records::runFactsName(record);
             if (!ui::replaceFile(run.folder(), companion, records::runFactsText(*facts), &error)) {
                 tell(QStringLiteral("Подробностите за предишния урок (във файла %1) не могат да бъдат "
                                     "записани във файла %2 (%3).\r\nТе остават във файла %1.")
@@ -77,21 +80,24 @@ void Recover_Kept_Answers(Run &run) {
             }
         }
     }
+    QString checks;
     if (!kept->checks.isEmpty() &&
-        !ui::replaceFile(run.folder(), records::checkRecordName(), kept->checks, &error)) {
-        tell(QStringLiteral("Проверките на програмите от предишния урок (във файла %1) не могат да бъдат "
-                            "записани във файла %2 (%3).\r\nТе остават във файла %1.")
-                 .arg(name, records::checkRecordName(), ui::inBulgarian(error)),
+        !records::writeUnderFreeName(run.folder(), records::checkRecordName,
+                                     records::answersRecordNumber(record), kept->checks, &checks, &error)) {
+        tell(QStringLiteral("Отговорите от предишния урок са записани във файла %1, а проверките на "
+                            "програмите (във файла %2) не могат да бъдат записани във файла %3 (%4).\r\nТе "
+                            "остават във файла %2.")
+                 .arg(record, name, checks, ui::inBulgarian(error)),
              ui::kCritical);
         return;
     }
     ui::removeOwnFile(run.folder(), name);
     tell(kept->checks.isEmpty()
              ? QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1.")
-                   .arg(kept->recordName)
+                   .arg(record)
              : QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са записани във файла %1, "
                               "проверките на програмите - във файла %2.")
-                   .arg(kept->recordName, records::checkRecordName()),
+                   .arg(record, checks),
          0);
 }
 

@@ -252,6 +252,28 @@ bool replaceFile(const QDir &folder, const QString &name, const QByteArray &byte
     return replaceFileAt(ownFilePath(folder, name), bytes, error, AtALink::Replace, mode);
 }
 
+bool createFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error) {
+    const QByteArray path = ownFilePath(folder, name);
+    int opened;
+    do
+        opened = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (opened < 0 && errno == EINTR);
+    if (opened < 0)
+        return failWithErrno(error);
+    Descriptor fd(opened);
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        const int reason = errno;
+        ::unlink(path.constData()); // made by this call: nobody else's
+        return fail(error, reason);
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    Descriptor dir(::open(slash < 0 ? "." : path.left(qMax<qsizetype>(slash, 1)).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+    return true;
+}
+
 bool removeOwnFile(const QDir &folder, const QString &name) {
     return ::unlink(ownFilePath(folder, name).constData()) == 0 || errno == ENOENT;
 }

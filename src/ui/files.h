@@ -45,6 +45,10 @@ std::optional<QByteArray> readRegularFileAt(const QByteArray &path, qint64 maxBy
 // was removed while the program ran), the folder made again at its path is entered first.
 bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error,
                  int mode = -1);
+// Writes a new file at the name, never replacing anything: whatever stands there already (a file, a link,
+// a folder) refuses it with EEXIST and stays as it was. The name is taken by the system in one step (O_EXCL),
+// so that of two copies writing at once only one has it. A write that fails removes the file it made.
+bool createFile(const QDir &folder, const QString &name, const QByteArray &bytes, FileError *error);
 // The path of one of the player's own files as `replaceFile` writes it, for a write made elsewhere (another
 // thread) with `replaceFileAt` and AtALink::Replace. Made on the thread that owns the working folder: when
 // "." no longer names a folder, the folder made again at its path is entered here.

@@ -8,6 +8,8 @@
 #include "record_bytes.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -90,12 +92,39 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
     next.waitForFinished(60000);
     EXPECT_EQ(said, QStringLiteral("message: Предишният урок завърши без „Изход“; отговорите му са записани "
                                    "във файла otgovori@zorvik.urok.\nstarted\n"));
-    QFile written(record);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), testing_support::recordHeading() + testing_support::recordTaskLine(1) +
-                                     "x = 3\r\n" + testing_support::recordTaskLine(3) +
-                                     "i++\r\nprint(i)\r\n");
+    const QByteArray typed = testing_support::recordHeading() + testing_support::recordTaskLine(1) +
+                             "x = 3\r\n" + testing_support::recordTaskLine(3) + "i++\r\nprint(i)\r\n";
+    EXPECT_EQ(bytesOf(record), typed);
     EXPECT_FALSE(QFile::exists(kept));
+
+    // The next student leaves with "Изход", and a third is killed again: each record takes a name of its
+    // own, and the recovered one stays as it was.
+    const auto runTypist = [&](const QString &argument, const QString &until) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder.path());
+        p.start(QStringLiteral(ZORVIK_BINARY_DIR "/tests/zorvik_typist"),
+                argument.isEmpty() ? QStringList() : QStringList{argument});
+        if (!p.waitForStarted(60000))
+            return QStringLiteral("(not started)");
+        const QString said = waitFor(p, QProcess::StandardOutput, until);
+        p.kill();
+        p.waitForFinished(60000);
+        return said;
+    };
+    EXPECT_EQ(runTypist(QStringLiteral("leave"), QStringLiteral("left")), QStringLiteral("left\n"));
+    EXPECT_EQ(runTypist(QString(), QStringLiteral("kept")), QStringLiteral("kept\n"));
+    EXPECT_EQ(runTypist(QStringLiteral("start"), QStringLiteral("started")),
+              QStringLiteral("message: Предишният урок завърши без „Изход“; отговорите му са записани "
+                             "във файла otgovori.3@zorvik.urok.\nstarted\n"));
+    EXPECT_EQ(bytesOf(record), typed);
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("otgovori.2@zorvik.urok"))), typed);
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("otgovori.3@zorvik.urok"))), typed);
+    const QJsonObject third =
+        QJsonDocument::fromJson(bytesOf(folder.filePath(QStringLiteral("otgovori.3@zorvik.urok.json"))))
+            .object();
+    EXPECT_EQ(third[QStringLiteral("record")].toString(), QStringLiteral("otgovori.3@zorvik.urok"));
+    EXPECT_TRUE(third[QStringLiteral("recovered")].toBool());
 }
 
 // A kept file far larger than the lesson's answers can be (2 GiB, sparse, left by a student or a damaged

@@ -141,19 +141,22 @@ TEST_F(KeepingAnswers, AFullDiskLosesNothingKeptAndInterruptsNobody) {
 
 class StartingAfterAnEarlierRun : public KeepingAnswers {};
 
-// An earlier run ended without "Изход": the start writes its record from the kept answers (the name they
-// give, the bytes "Изход" would have written), removes them and says so; the new student sees none of them.
+// An earlier run ended without "Изход": the start writes its record from the kept answers (the kind of name
+// they give, the bytes "Изход" would have written), removes them and says so; the new student sees none of
+// them. A record already in the folder stays: the recovered one takes the next name, and this run's own
+// "Изход" the one after.
 TEST_F(StartingAfterAnEarlierRun, ItsKeptAnswersBecomeItsRecord) {
     const QByteArray earlier =
         recordHeading() + recordTaskLine(2) + "\xF1\xF2\xE0\xF0 \xEE\xF2\xE3\xEE\xE2\xEE\xF0\r\n";
     f.writeFile(QStringLiteral("kod.otgovori@zorvik.urok"), "a record of a still earlier run");
     f.writeFile(kKept, keptFile(earlier, "TARVO", "kod.otgovori@zorvik.urok"));
     Zorvik_n &n = open();
-    EXPECT_EQ(file(QStringLiteral("kod.otgovori@zorvik.urok")), earlier);
+    EXPECT_EQ(file(QStringLiteral("kod.otgovori@zorvik.urok")), "a record of a still earlier run");
+    EXPECT_EQ(file(QStringLiteral("kod.otgovori.2@zorvik.urok")), earlier);
     EXPECT_FALSE(QFileInfo::exists(f.path(kKept)));
     ASSERT_EQ(f.asker.shown.size(), 1u);
     EXPECT_EQ(f.asker.shown[0].text, QStringLiteral("Предишният урок завърши без „Изход“; отговорите му са "
-                                                    "записани във файла kod.otgovori@zorvik.urok."));
+                                                    "записани във файла kod.otgovori.2@zorvik.urok."));
     EXPECT_EQ(f.asker.shown[0].title, QStringLiteral("Електронен урок"));
     EXPECT_EQ(n.Text_Un[0]->text(), QString());
     EXPECT_EQ(n.List_Un[3]->item(2), QString());

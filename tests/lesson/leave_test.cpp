@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,16 +46,34 @@ protected:
     }
 };
 
+// The first record of a folder takes the first name; a later run's takes the next number, and the earlier
+// record stays as it was.
 TEST_F(Leaving, YesWritesTheRecordAndEndsTheRun) {
-    f.writeFile(record(), "the record of an earlier run");
     answerTwoTasks();
     leave({true});
     EXPECT_EQ(f.asker.shown.back().text, QStringLiteral("Желаете ли изход от урока?"));
     EXPECT_TRUE(f.run().ended());
-    EXPECT_EQ(file(record()),
-              ui::toCp1251(QStringLiteral("Има въведен текст по следните задачи:\r\n"
-                                          "Задача  1\r\nпърви отговор\r\n"
-                                          "Задача  3\r\nint i = 0;\r\nwhile (i < 3) i++;\r\n")));
+    const QByteArray written = recordHeading() + recordTaskLine(1) +
+                               "\xEF\xFA\xF0\xE2\xE8 \xEE\xF2\xE3\xEE\xE2\xEE\xF0\r\n" + recordTaskLine(3) +
+                               "int i = 0;\r\nwhile (i < 3) i++;\r\n";
+    EXPECT_EQ(file(record()), written);
+
+    RunFixture later;
+    later.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+    later.writeFile(record(), written);
+    later.start().zorvik().mnu_Wyprosi_Click();
+    later.run().zorvik_n().Text_Un[0]->setText(QStringLiteral("15"));
+    later.run().zorvik_n().mnu_IzhodN_Click();
+    later.asker.answers = {true};
+    later.run().zorvik().Izhod->trigger();
+    EXPECT_TRUE(later.run().ended());
+    QFile first(later.path(record())), second(later.path(QStringLiteral("otgovori.2@zorvik.urok")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), written);
+    EXPECT_EQ(second.readAll(), recordHeading() + recordTaskLine(1) + "15\r\n");
+    EXPECT_EQ(later.run().zorvik().recordWritten(), QStringLiteral("otgovori.2@zorvik.urok"));
+    EXPECT_EQ(companion(later.path(QStringLiteral("otgovori.2@zorvik.urok.json")))[QStringLiteral("record")],
+              QStringLiteral("otgovori.2@zorvik.urok"));
 }
 
 TEST_F(Leaving, NoKeepsTheLessonOpenAndWritesNothing) {
@@ -158,47 +177,56 @@ TEST_F(Leaving, TheRecordIsWrittenWhereverTheFolderCanBeWritten) {
     }
 }
 
-// A link that another user planted in the record's place is replaced by the record; its target, a file
-// outside the folder, stays as it was.
-TEST_F(Leaving, ALinkInTheRecordsPlaceIsReplacedNotFollowed) {
+// A link that another user planted in the record's place is neither followed nor replaced: the record takes
+// the next name, and the link's target, a file outside the folder, stays as it was.
+TEST_F(Leaving, ALinkInTheRecordsPlaceIsNeitherFollowedNorReplaced) {
     const PlantedLink link(f.path(record()));
     ASSERT_TRUE(link.planted());
     answerTwoTasks();
     leave({true});
     EXPECT_TRUE(f.run().ended());
     EXPECT_TRUE(link.targetUntouched());
-    EXPECT_TRUE(link.replacedByAFile());
-    EXPECT_TRUE(file(record()).startsWith(recordHeading() + recordTaskLine(1)));
+    EXPECT_TRUE(QFileInfo(f.path(record())).isSymLink());
+    EXPECT_TRUE(
+        file(QStringLiteral("otgovori.2@zorvik.urok")).startsWith(recordHeading() + recordTaskLine(1)));
 }
 
-// A record, or its companion, that cannot be written is never lost in silence: the student is told and
-// decides.
+// A record, or its companion, that cannot be written (a full disk) is never lost in silence: the student is
+// told and decides. A record already written stays this run's own: the next try replaces it, and takes no
+// second name.
 TEST_F(Leaving, ARecordThatCannotBeWrittenAsksBeforeTheAnswersAreLost) {
-    for (const QString &blocked : {record(), record() + QStringLiteral(".json")}) {
-        SCOPED_TRACE(blocked.toStdString());
+    const struct {
+        unsigned long room; // bytes a file may have: the record fits in 200, its companion does not
+        QString failed;
+    } cases[] = {{20, record()}, {200, record() + QStringLiteral(".json")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failed.toStdString());
         RunFixture fresh;
         fresh.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
         const auto leaveFresh = [&](std::deque<bool> answers) {
             fresh.asker.answers = std::move(answers);
             fresh.run().zorvik().Izhod->trigger();
         };
-        QDir(fresh.path(QString())).mkdir(blocked);
         fresh.start().zorvik().mnu_Wyprosi_Click();
         fresh.run().zorvik_n().Text_Un[0]->setText(QStringLiteral("първи отговор"));
         fresh.run().zorvik_n().mnu_IzhodN_Click();
-        leaveFresh({true, false}); // leave, then "Не": stay
+        {
+            FileSizeLimit full(c.room);
+            ASSERT_TRUE(full.set());
+            leaveFresh({true, false}); // leave, then "Не": stay
+        }
         ASSERT_EQ(fresh.asker.shown.size(), 2u);
         const ui::Message &why = fresh.asker.shown.back();
-        EXPECT_TRUE(why.text.contains(QStringLiteral("във файла ") + blocked + QStringLiteral(" (")))
+        EXPECT_TRUE(why.text.contains(QStringLiteral("във файла ") + c.failed + QStringLiteral(" (")))
             << why.text.toStdString();
-        EXPECT_TRUE(why.text.contains(QStringLiteral("папка"))) << why.text.toStdString();
+        EXPECT_TRUE(why.text.contains(QStringLiteral("дискът"))) << why.text.toStdString();
         EXPECT_TRUE(why.style & ui::kYesNo);
         EXPECT_TRUE(why.style & ui::kDefaultSecond) << "Enter keeps the lesson open";
         EXPECT_FALSE(fresh.run().ended());
+        EXPECT_FALSE(QFileInfo::exists(fresh.path(c.failed))) << "no part of it left";
         EXPECT_EQ(fresh.run().zorvik_n().List_Un[3]->item(1), QStringLiteral("първи отговор"));
 
-        QDir(fresh.path(QString())).rmdir(blocked); // the teacher makes room: the next try writes it
-        leaveFresh({true});
+        leaveFresh({true}); // room again: the next try writes it
         EXPECT_TRUE(fresh.run().ended());
         QFile written(fresh.path(record()));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -208,12 +236,14 @@ TEST_F(Leaving, ARecordThatCannotBeWrittenAsksBeforeTheAnswersAreLost) {
                 record() + QStringLiteral(".json")))[QStringLiteral("tasks")][0][QStringLiteral("answer")]
                 .toString(),
             QStringLiteral("първи отговор"));
+        EXPECT_FALSE(QFileInfo::exists(fresh.path(QStringLiteral("otgovori.2@zorvik.urok"))));
     }
 }
 
 TEST_F(Leaving, LeavingAnywayEndsTheRun) {
-    QDir(f.path(QString())).mkdir(record());
     answerTwoTasks();
+    FileSizeLimit full(20);
+    ASSERT_TRUE(full.set());
     leave({true, true});
     EXPECT_TRUE(f.run().ended());
 }

@@ -8,8 +8,14 @@
 #include "records/run_facts.h"
 #include "records/task_file.h"
 #include "ui/cp1251.h"
+#include "ui/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTimeZone>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -154,12 +160,79 @@ TEST(CheckRecord, WrittenAsTheTeacherReadsItAndReadBack) {
     EXPECT_EQ(byTask.at(2).count, 1);
 }
 
+// A new record replaces nothing that stands at a name (an earlier record, a link, a folder): it takes the
+// first name when that is free, else the lowest free number; the scrambled names are counted apart.
+TEST(AnswersRecordFile, ANewRecordTakesAFreeNameAndReplacesNothing) {
+    const struct {
+        const char *trace;
+        std::vector<const char *> taken; // a folder where the name ends in "/", a link where it ends in "@"
+        bool scrambled;
+        const char *written;
+    } cases[] = {
+        {"an empty folder", {}, false, "otgovori@zorvik.urok"},
+        {"one earlier record", {"otgovori@zorvik.urok"}, false, "otgovori.2@zorvik.urok"},
+        {"a gap is filled",
+         {"otgovori@zorvik.urok", "otgovori.3@zorvik.urok"},
+         false,
+         "otgovori.2@zorvik.urok"},
+        {"a link and a folder",
+         {"otgovori@zorvik.urok@", "otgovori.2@zorvik.urok/"},
+         false,
+         "otgovori.3@zorvik.urok"},
+        {"the other kind of record", {"otgovori@zorvik.urok"}, true, "kod.otgovori@zorvik.urok"},
+        {"a companion whose record is gone", {"otgovori@zorvik.urok.json"}, false, "otgovori.2@zorvik.urok"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trace);
+        QTemporaryDir dir, outside;
+        const QDir folder(dir.path());
+        const QString target = outside.filePath(QStringLiteral("target"));
+        for (QString name : c.taken) {
+            if (name.endsWith(QLatin1Char('/')))
+                ASSERT_TRUE(folder.mkdir(name.chopped(1)));
+            else if (name.endsWith(QLatin1Char('@')))
+                ASSERT_TRUE(QFile::link(target, folder.filePath(name.chopped(1)))); // dangling
+            else
+                ASSERT_TRUE(ui::createFile(folder, name, "earlier", nullptr));
+        }
+        QString name;
+        ui::FileError error;
+        ASSERT_TRUE(records::writeNewAnswersRecord(folder, c.scrambled, "new", &name, &error))
+            << error.number;
+        EXPECT_EQ(name, QLatin1String(c.written));
+        EXPECT_EQ(ui::readFile(folder, name), QByteArray("new"));
+        for (QString taken : c.taken)
+            if (!taken.endsWith(QLatin1Char('/')) && !taken.endsWith(QLatin1Char('@')))
+                EXPECT_EQ(ui::readFile(folder, taken), QByteArray("earlier")) << taken.toStdString();
+        EXPECT_FALSE(QFile::exists(target)) << "no link followed";
+    }
+}
+
+// A record that cannot be written whole (a full disk) leaves no part of itself behind under its name.
+TEST(AnswersRecordFile, AFailedWriteLeavesNoFile) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    QString name;
+    ui::FileError error;
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.set());
+        EXPECT_FALSE(records::writeNewAnswersRecord(folder, false, QByteArray(4000, 'x'), &name, &error));
+    }
+    EXPECT_EQ(error.number, EFBIG);
+    EXPECT_EQ(name, kRecord);
+    EXPECT_TRUE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 // A folder's first record keeps its name; later ones are numbered from 2, and only names written so are
 // taken for records (or kept answers) of the program.
 TEST(AnswersRecord, LaterRecordsAreNumbered) {
     EXPECT_EQ(records::answersRecordName(false, 1), QStringLiteral("otgovori@zorvik.urok"));
     EXPECT_EQ(records::answersRecordName(false, 2), QStringLiteral("otgovori.2@zorvik.urok"));
     EXPECT_EQ(records::answersRecordName(true, 17), QStringLiteral("kod.otgovori.17@zorvik.urok"));
+    EXPECT_EQ(records::checkRecordName(2), QStringLiteral("proverki.2@zorvik.urok"));
+    EXPECT_EQ(records::checkRecordNumber(QStringLiteral("proverki.2@zorvik.urok")), 2);
+    EXPECT_EQ(records::checkRecordNumber(QStringLiteral("otgovori.2@zorvik.urok")), 0);
     const struct {
         const char *name;
         int number;

@@ -1,5 +1,6 @@
 // A student at the lesson, for the crash test: the lesson of the current folder, typed into with real key
 // events. Once the keeping clock has ticked, it says "kept" on standard output and waits to be killed.
+// With the argument "leave", the student leaves with "Изход" instead and the program says "left" and ends.
 // With the argument "start", the lesson's start-up only: every message box it opens is written to standard
 // output (and answered OK or No), then "started", and the program ends.
 #include "lesson/Zorvik.h"
@@ -56,6 +57,12 @@ int main(int argc, char **argv) {
     QTest::keyClicks(tasks.Text_Un[0], QStringLiteral("print(i)"));
     run.zorvik().answerKeeper->clock->tick();
     run.zorvik().answerKeeper->finishWriting();
+    if (argc > 1 && QByteArray(argv[1]) == "leave") {
+        tasks.mnu_IzhodN->trigger();
+        run.zorvik().Izhod->trigger();
+        std::puts(run.ended() ? "left" : "stayed");
+        return 0;
+    }
     std::puts("kept");
     std::fflush(stdout);
     return app.exec();
