@@ -123,6 +123,9 @@ QString reason(int number, Doing doing) {
 }
 
 QString reason(const FileError &error, Doing doing) {
+    if (error.othersFile)
+        return QStringLiteral("файлът е на друг потребител, а в тази папка само собственикът на файл може да "
+                              "го замени");
     if (S_ISLNK(error.found) && error.number == ENOENT)
         return QStringLiteral("това е връзка към файл, който го няма");
     if (error.found != 0)

@@ -22,6 +22,9 @@ enum class Doing {
 struct FileError {
     int number = 0;
     mode_t found = 0; // S_IFDIR, S_IFIFO, S_IFCHR, S_IFLNK, ... of what stood there; 0 when nothing did
+    // The refusal (EPERM) came because the file belongs to another user, in a folder where only a file's
+    // owner may replace it (a class folder shared by every user, mode 1777): the folder itself was writable.
+    bool othersFile = false;
 };
 
 // The reason for an error number, worded for what was being done; "системна грешка номер N" for a number

@@ -366,6 +366,16 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
     }
     if (!written) {
         ::unlink(temporary.constData());
+        // In a folder where only a file's owner may replace it (the sticky bit), the folder is writable but
+        // another user's file is not: said as such, not as a folder without permission.
+        struct stat dir {
+        }, there{};
+        if ((reason == EPERM || reason == EACCES) && ::lstat(target.constData(), &there) == 0 &&
+            there.st_uid != ::geteuid() && ::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX)) {
+            if (error)
+                *error = FileError{EPERM, 0, true};
+            return false;
+        }
         errno = reason;
         return failWithErrno(error);
     }

@@ -90,6 +90,19 @@ std::string asUserNotRoot(const std::function<std::string()> &work) {
         work);
 }
 
+std::string asUser(unsigned uid, const std::function<std::string()> &work) {
+    if (::geteuid() != 0)
+        return kNotRoot;
+    return inChild(
+        [uid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid_t(uid)) != 0 ||
+                ::geteuid() != uid)
+                return std::string("cannot become user ") + std::to_string(uid) + ": " + std::strerror(errno);
+            return std::string();
+        },
+        work);
+}
+
 std::string withoutUserNamespaces(const std::function<std::string()> &work) {
     return inChild(
         [] {

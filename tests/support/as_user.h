@@ -11,6 +11,11 @@ namespace testing_support {
 // a child that crashes comes back as a failure.
 std::string asUserNotRoot(const std::function<std::string()> &work);
 
+// Runs `work` in a forked child as the user `uid` (group `uid` too), as root alone can: cases of two users
+// sharing a folder. Not root: returns kNotRoot, unrun.
+std::string asUser(unsigned uid, const std::function<std::string()> &work);
+inline const std::string kNotRoot = "not root: no other user can be taken";
+
 // What a text returned by withoutUserNamespaces starts with when the child could not be set up.
 inline const std::string kCannotSetUp = "cannot set up: ";
 
