@@ -2,9 +2,11 @@
 
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -104,6 +106,13 @@ Window::Window(const QString &objectName, const QString &caption, bool closable)
     layout->setMenuBar(m_menus);
     m_client = new ClientArea(this);
     layout->addWidget(m_client, 1);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_client->isAncestorOf(now))
+            m_lastControl = now;
+    });
+    // A menu entry's work may open a dialog; the focus is looked at again once the window is back.
+    connect(m_menus, &QMenuBar::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { keepFocusSomewhere(); }); });
 }
 
 void Window::setInnerSize(double width, double height) {
@@ -130,6 +139,30 @@ void Window::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_home && (!focusWidget() || focusWidget() == m_menus))
         m_home->setFocus();
+}
+
+void Window::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // After the event: the window system activates the window before Qt gives the focus back within it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { keepFocusSomewhere(); });
+}
+
+void Window::keepFocusSomewhere() {
+    // A hidden window is given its home control when shown again.
+    if (!isVisible() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    // The window's own focus control: where the focus goes when the window is (or becomes) active.
+    QWidget *focus = focusWidget();
+    if (focus && (focus != m_menus || m_menus->activeAction()))
+        return;
+    for (QWidget *control : {m_lastControl.data(), m_home}) {
+        if (control && control->isVisibleTo(this) && control->isEnabled() &&
+            control->focusPolicy() & Qt::TabFocus) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void Window::closeEvent(QCloseEvent *event) {

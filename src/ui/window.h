@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -43,15 +44,21 @@ public:
     // The control that takes the keyboard focus whenever the window is shown with none of its controls
     // having it (at first, and after the menu bar had it when the window was hidden).
     void setHomeControl(QWidget *control);
+    // Gives the focus back to the control that last had it (or the home control) when the active window has
+    // it nowhere: on no control, or on the menu bar once the keyboard has left it (a dialog opened from a
+    // menu takes the focus while the menu bar still holds it, and nothing gives it back).
+    void keepFocusSomewhere();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     ClientArea *m_client;
     QMenuBar *m_menus;
     QWidget *m_home = nullptr;
+    QPointer<QWidget> m_lastControl; // of the client area, the last to have the focus
     bool m_closable;
 };
 

@@ -7,9 +7,11 @@
 #include "ui/code_box.h"
 #include "ui/colour.h"
 #include "ui/focus.h"
+#include "ui/message.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -231,6 +233,63 @@ TEST_F(Keyboard, EscapeInTheColourDialogIsCancel) {
     EXPECT_TRUE(!dialog || dialog->isClosed());
     EXPECT_EQ(f.run().zorvik_n().List_Un[2]->item(3), before) << "nothing kept, as with \"Отказ\"";
     EXPECT_EQ(ui::backColour(z.client()), ui::rgb(128, 0, 0)) << "nothing applied";
+}
+
+// After a dialog is answered or closed, the focus is back on the control that had it, also where the dialog
+// was opened from the menu bar (which held the focus while the dialog took it).
+TEST_F(Keyboard, AfterADialogTheFocusIsBackOnTheControlThatHadIt) {
+    config.switchValue(7, 1);
+    // Message boxes open for real; the student answers with Escape ("Не").
+    f.asker.whileOpen = [](const ui::Message &m) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ui::MessageBoxAsker().ask(m);
+    };
+    Zorvik &z = lessonShown();
+    ::Run &run = f.run();
+    const struct {
+        const char *what;
+        std::function<QWidget *()> window; // the working window, shown and active
+        std::function<QWidget *()> control;
+        std::function<void()> dialog; // opens the dialog and answers or closes it
+        int asked;                    // message boxes shown
+    } cases[] = {
+        {"\"Изход\" refused", [&] { return &z; }, [&] { return z.Text_U[1]; },
+         [&] { press(Qt::Key_Alt), press(Qt::Key_Return); }, 1},
+        {"colour dialog closed", [&] { return &z; }, [&] { return z.shownPlan(); },
+         [&] {
+             press(Qt::Key_Alt);
+             press(Qt::Key_Right);
+             press(Qt::Key_Right);
+             press(Qt::Key_Return); // "Цвят/шрифт"
+             activate(run.cwiat());
+             press(Qt::Key_Escape);
+         },
+         0},
+        {"another task refused",
+         [&] {
+             z.hide();
+             run.zorvik().mnu_Wyprosi_Click();
+             activate(tasks());
+             return &tasks();
+         },
+         [&] { return tasks().taskList(); }, [&] { press(Qt::Key_Down), press(Qt::Key_Return); }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *window = c.window();
+        c.control()->setFocus();
+        const size_t before = f.asker.shown.size();
+        c.dialog();
+        activate(*window); // the window system gives the window back
+        QApplication::processEvents();
+        EXPECT_EQ(f.asker.shown.size() - before, size_t(c.asked));
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(focusedName(), c.control()->objectName());
+        EXPECT_TRUE(ui::FocusRing::of(c.control()) && ui::FocusRing::of(c.control())->isVisible());
+    }
 }
 
 // Switching between the working windows from their menus, the focus comes to the list of the window shown.
