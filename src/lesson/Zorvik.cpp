@@ -391,6 +391,16 @@ void Zorvik::fitHeadings() {
         if (ui::geometry(p.field) != field)
             ui::move(p.field, field);
     }
+    // The plan shows three entries at any text size; the content below it gives way.
+    const QRectF placedPlan = appearance::placeRow(inner, Layout_Table.row(14));
+    QRectF plan = ui::geometry(m_plan), content = appearance::placeRow(inner, Layout_Table.row(1));
+    plan.setHeight(qMax(plan.height(), ui::toTwips(m_plan->heightForRows(3))));
+    content.setTop(
+        qMin(content.bottom(), qMax(content.top(), plan.bottom() + content.top() - placedPlan.bottom())));
+    if (ui::geometry(m_plan) != plan)
+        ui::move(m_plan, plan);
+    if (ui::geometry(Text_U[1]) != content)
+        ui::move(Text_U[1], content);
 }
 
 void Zorvik::zoomText(int direction) {

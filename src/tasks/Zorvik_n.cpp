@@ -12,6 +12,7 @@
 #include "tasks/Zorvik_Gra.h"
 #include "tasks/Zorvik_Zad.h"
 #include "tasks/answer_check.h"
+#include "tasks/stack_fit.h"
 #include "tasks/task_clock.h"
 #include "ui/accessible.h"
 #include "ui/code_box.h"
@@ -113,6 +114,9 @@ Zorvik_n::Zorvik_n(Run &run)
         Text_Un[size_t(i)] = box;
     }
     ui::showFencedCode(Text_Un[2]); // a condition's code blocks
+    // A condition and a solution are their rows, each after a line break: the first line is always empty.
+    Text_Un[2]->setLeadingBreakHidden(true);
+    Text_Un[3]->setLeadingBreakHidden(true);
 
     Picture_Un[0] = new ui::PictureBox(area, ui::rgb(128, 0, 0));
     Picture_Un[0]->setObjectName(QStringLiteral("Picture_Un(0)"));
@@ -501,48 +505,101 @@ void Zorvik_n::fitToText() {
         return;
     const QSizeF inner = z.laidOutSize();
     const auto placed = [&](int row) { return appearance::placeRow(inner, z.Layout_Table.row(row)); };
-    QRectF answer = placed(2), solution = placed(5), hint = placed(6), clock = placed(11);
-    const double belowHint = solution.top() - hint.bottom(), betweenBoxes = answer.top() - solution.bottom();
-    const double besideClock = hint.left() - clock.right();
-    // The answer box may go down to the window's edge (less the margin under the hint) before it shrinks.
-    const double bottom = qMax(answer.bottom(), inner.height() - belowHint);
-    // The lowest the clock and the hint may reach: the solution box keeps a line, the answer box two.
-    const double limit = bottom - ui::toTwips(Text_Un[0]->heightForLines(2)) - betweenBoxes -
-                         ui::toTwips(Text_Un[3]->heightForLines(1)) - belowHint;
-    const auto reach = [&](double bottom, double wanted) { return qMax(bottom, qMin(wanted, limit)); };
+    const auto twips = [](int pixels) { return ui::toTwips(pixels); };
+    QRectF terms = placed(15), definition = placed(3), picture = placed(13), list = placed(16),
+           condition = placed(4), clock = placed(11), hint = placed(6), solution = placed(5),
+           answer = placed(2);
 
     ui::Label *c = Chasownik_Label[0];
+    double clockHeight = 0;
     if (!c->isHidden()) {
         int word = 0; // the clock's longest word, never broken
         for (const QString &w : c->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             word = qMax(word, c->fontMetrics().horizontalAdvance(w));
-        clock.setWidth(qMax(clock.width(), ui::toTwips(word + c->fontMetrics().averageCharWidth())));
-        const double height = ui::toTwips(c->heightForWidth(ui::toPixels(clock.width())));
-        clock.setBottom(reach(clock.bottom(), clock.top() + height));
+        const double besideClock = hint.left() - clock.right();
+        clock.setWidth(qMax(clock.width(), twips(word + c->fontMetrics().averageCharWidth())));
+        clockHeight = qMax(clock.height(), twips(c->heightForWidth(ui::toPixels(clock.width()))));
         if (clock.right() + besideClock > hint.left())
             hint.setLeft(clock.right() + besideClock);
     }
-    if (!Text_Un[4]->toPlainText().isEmpty())
-        hint.setBottom(reach(
-            hint.bottom(), hint.top() + ui::toTwips(Text_Un[4]->heightForText(ui::toPixels(hint.width())))));
-    const double rowBottom = qMax(hint.bottom(), c->isHidden() ? hint.bottom() : clock.bottom());
-    if (rowBottom + belowHint > solution.top()) {
-        const double top = rowBottom + belowHint;
-        const double solutionBottom =
-            qMax(solution.bottom(), top + ui::toTwips(Text_Un[3]->heightForLines(1)));
-        solution = QRectF(solution.left(), top, solution.width(), solutionBottom - top);
-        // Down first, keeping its height (two lines at least, where the laid-out box is smaller), then
-        // shorter.
-        const double kept = qMax(answer.height(), ui::toTwips(Text_Un[0]->heightForLines(2)));
-        if (solutionBottom + betweenBoxes > answer.top())
-            answer = QRectF(answer.left(), solutionBottom + betweenBoxes, answer.width(),
-                            qMin(kept, bottom - solutionBottom - betweenBoxes));
+    const double clockBelow = clock.top() - hint.top(); // the clock stands a little lower than the hint
+    const bool hinted = !Text_Un[4]->isEmpty();
+    const double hintWanted =
+        hinted ? qMax(hint.height(), twips(Text_Un[4]->heightForText(ui::toPixels(hint.width()))))
+               : hint.height();
+    const double hintLeast =
+        hinted ? qMax(hint.height(), twips(Text_Un[4]->heightForLines(1))) : hint.height();
+    const double clockRow = c->isHidden() ? 0 : clockBelow + clockHeight;
+
+    // The task is read whole on a projector: the condition keeps four lines beside three rows of the task
+    // list, the solution four lines once it stands, the answer two.
+    const double task = std::max({condition.height(), list.height(), twips(Text_Un[2]->heightForLines(4)),
+                                  twips(m_tasks->heightForRows(3))});
+    const bool solved = !Text_Un[3]->isEmpty() || !Text_Un[3]->note().isEmpty();
+    const double solutionLeast = twips(Text_Un[3]->heightForLines(solved ? 4 : 1));
+    const double answerLeast = twips(Text_Un[0]->heightForLines(2));
+    const double termsLeast = twips(m_terms->heightForRows(3)),
+                 definitionLeast = twips(Text_Un[1]->heightForLines(1));
+
+    // The answer box may go down to the window's edge (less the margin under the hint) before it shrinks.
+    const double belowHint = solution.top() - hint.bottom();
+    const double room = qMax(answer.bottom(), inner.height() - belowHint);
+    enum { Terms, Definition, Task, HintRow, Solution, Answer };
+    std::vector<tasks::StackedBox> boxes = {
+        {qMax(terms.height(), termsLeast), terms.top()},
+        {qMax(definition.height(), definitionLeast), definition.top() - terms.bottom()},
+        {task, condition.top() - definition.bottom()},
+        {qMax(hintWanted, clockRow), hint.top() - condition.bottom()},
+        {qMax(solution.height(), solutionLeast), belowHint},
+        {qMax(answer.height(), answerLeast), answer.top() - solution.bottom()}};
+    // What is not the task gives way last: the answer, the solution and the hint (which scrolls) first,
+    // then the definition; the terms keep three rows.
+    const std::vector<tasks::GiveWay> steps = {{Answer, answerLeast},
+                                               {Solution, solutionLeast},
+                                               {HintRow, qMax(hintLeast, clockRow)},
+                                               {Definition, definitionLeast}};
+    tasks::StackFit fit = tasks::fitStack(boxes, room, steps);
+    // Where even that is too much, the terms, their definition and the picture make way for the task.
+    const bool folded = fit.overflow > 0;
+    if (folded) {
+        boxes[Terms] = {0, 0};
+        boxes[Definition] = {0, 0};
+        boxes[Task].gapAbove = terms.top();
+        fit = tasks::fitStack(boxes, room, steps);
     }
+    std::vector<double> tops;
+    double y = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        y += boxes[i].gapAbove;
+        tops.push_back(y);
+        y += fit.heights[i];
+    }
+    const auto band = [&](QRectF r, int box, double height) {
+        return QRectF(r.left(), tops[size_t(box)], r.width(), height);
+    };
+    const double hintRow = fit.heights[HintRow];
     const std::pair<QWidget *, QRectF> places[] = {
-        {c, clock}, {Text_Un[4], hint}, {Text_Un[3], solution}, {Text_Un[0], answer}};
+        {m_terms, band(terms, Terms, fit.heights[Terms])},
+        {Text_Un[1], band(definition, Definition, fit.heights[Definition])},
+        {Picture_Un[0], QRectF(picture.left(), picture.top(), picture.width(),
+                               qMax(0.0, tops[Task] - (condition.top() - picture.bottom()) - picture.top()))},
+        {Text_Un[2], band(condition, Task, fit.heights[Task])},
+        {m_tasks,
+         band(list, Task, qMin(fit.heights[Task], qMax(list.height(), twips(m_tasks->heightForRows(3)))))},
+        {c, QRectF(clock.left(), tops[HintRow] + clockBelow, clock.width(),
+                   qMax(0.0, qMin(clockHeight, hintRow - clockBelow)))},
+        {Text_Un[4], band(hint, HintRow, hinted ? hintRow : qMin(hint.height(), hintRow))},
+        {Text_Un[3], band(solution, Solution, fit.heights[Solution])},
+        {Text_Un[0], band(answer, Answer, fit.heights[Answer])}};
     for (const auto &[control, place] : places)
         if (ui::geometry(control) != place)
             ui::move(control, place);
+    if (folded != m_folded) {
+        m_folded = folded;
+        for (QWidget *w : {static_cast<QWidget *>(m_terms), static_cast<QWidget *>(Text_Un[1]),
+                           static_cast<QWidget *>(Picture_Un[0])})
+            w->setVisible(!folded);
+    }
 }
 
 void Zorvik_n::showEvent(QShowEvent *event) {

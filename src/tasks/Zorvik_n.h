@@ -53,8 +53,11 @@ public:
     void Picture_Un_Click(); // the illustration at full size, when it is larger than its box
 
     // The clock and the hint box grow to their texts, taking room from the solution and answer boxes below
-    // them (each keeps a line or two); a text that still does not fit scrolls. Run after every change of
-    // their texts' size and of the layout.
+    // them (each keeps a line or two); a text that still does not fit scrolls. At any text size the task
+    // stays readable: the condition four lines beside three rows of the task list, the solution four lines
+    // once it stands; the terms and the definition give way for that, and where they cannot, they and the
+    // picture are put away until there is room again. Run after every change of the texts' size and of the
+    // layout.
     void fitToText();
 
     // The run's facts as they stand now, for the answers record's companion: every task of the lesson with
@@ -129,5 +132,6 @@ private:
     ui::ListBox *m_tasks;
     startup::RunState &m_state; // the hidden working lists: appearance, answers, switches
     bool m_fitWaiting = false;  // a fit asked for while the window was hidden
+    bool m_folded = false;      // the terms, the definition and the picture make way for the task
     qint64 m_clockSeconds = -1; // the seconds the clock shows; -1 while it shows none
 };

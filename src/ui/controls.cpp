@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -239,6 +240,24 @@ void ListBox::select(int position) {
         keepChoice(); // a choice made inside the handler wins over the row asked for
 }
 
+int ListBox::heightForRows(int rows) const {
+    // A row as the list lays it out: its text's height with the focus frame's margins (a row's own hint may
+    // be taken before the list has laid its rows out for a new font).
+    const int row =
+        qMax(count() > 0 ? sizeHintForRow(0) : 0,
+             fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this));
+    // A row wider than the list brings a scroll bar under the rows.
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, fontMetrics().horizontalAdvance(QListWidget::item(i)->text()));
+    const int room = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - 2 * spacing() -
+                     2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+    const bool wide = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && widest > room;
+    // A pixel more, as twips round.
+    return rows * qMax(row, 1) + 2 * frameWidth() + (wide ? horizontalScrollBar()->sizeHint().height() : 0) +
+           1;
+}
+
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -279,15 +298,19 @@ QString documentText(const QTextDocument &document) {
 QString TextBox::text() const {
     QString s = documentText(*document());
     s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return s;
+    return m_hiddenBreak ? QStringLiteral("\r\n") + s : s;
 }
 
 void TextBox::setText(const QString &text) {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (s == documentText(*document()))
+    const bool hiddenBreak = m_hideLeadingBreak && s.startsWith(QLatin1Char('\n'));
+    if (hiddenBreak)
+        s.remove(0, 1);
+    if (s == documentText(*document()) && hiddenBreak == m_hiddenBreak)
         return;
+    m_hiddenBreak = hiddenBreak;
     // The mode changes while the shorter of the two texts stands, so that neither is laid out the slow way.
     const bool anywhere = hasLongRun(s);
     if (anywhere)

@@ -57,8 +57,9 @@ public:
     void append(const QString &s) override;
     void removeAt(int k) override;
     void clear() override;
-    int selectedPosition() const; // -1 when nothing is selected
-    void select(int position);    // -1 clears the selection
+    int selectedPosition() const;      // -1 when nothing is selected
+    void select(int position);         // -1 clears the selection
+    int heightForRows(int rows) const; // the height (pixels) at which the list shows `rows` whole rows
     // A list browsed from the keyboard: the arrow keys (and the other moving keys, and typing) move only the
     // current entry, framed; Enter or Space chooses it. A click chooses as in any list.
     void setBrowsing(bool browsing) { m_browsing = browsing; }
@@ -101,7 +102,10 @@ public:
     explicit TextBox(QWidget *parent);
     QString text() const;
     void setText(const QString &text);
-    bool isEmpty() const { return document()->isEmpty(); } // without making the text
+    bool isEmpty() const { return document()->isEmpty() && !m_hiddenBreak; } // without making the text
+    // A text that starts with a line break (as a task's rows are joined) shows from its second line: the
+    // empty first line takes no room in view, and text() gives it back.
+    void setLeadingBreakHidden(bool hidden) { m_hideLeadingBreak = hidden; }
     // A box in which the user types: made read-only, it looks locked (hatched, with a word saying so).
     void setLockShown(bool shown);
     bool looksLocked() const { return m_lockShown && isReadOnly(); }
@@ -138,6 +142,8 @@ private:
     bool m_lockShown = false;
     bool m_everShown = false;
     bool m_fontWaiting = false; // a font set before the first showing, not yet given to the text
+    bool m_hideLeadingBreak = false;
+    bool m_hiddenBreak = false; // the text starts with a line break that is not shown
     QString m_openName;         // the accessible name while not locked
     QString m_note;             // shown while the box is empty
 };

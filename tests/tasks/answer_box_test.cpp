@@ -175,11 +175,12 @@ TEST_F(AnswerBox, AConditionShowsItsFencedLinesAsCode) {
                 return r.format.fontFamilies().toStringList().value(0);
         return QString();
     };
-    EXPECT_EQ(family(1), QString()) << "prose";
-    EXPECT_EQ(family(3), ui::codeFamilies().first());
-    EXPECT_EQ(family(5), QString());
-    EXPECT_TRUE(colourAt(*n.Text_Un[2], 3, "while").isValid());
-    EXPECT_FALSE(colourAt(*n.Text_Un[2], 1, "while").isValid());
+    // The leading line break is not shown: the first line in view is the first of the text.
+    EXPECT_EQ(family(0), QString()) << "prose";
+    EXPECT_EQ(family(2), ui::codeFamilies().first());
+    EXPECT_EQ(family(4), QString());
+    EXPECT_TRUE(colourAt(*n.Text_Un[2], 2, "while").isValid());
+    EXPECT_FALSE(colourAt(*n.Text_Un[2], 0, "while").isValid());
 }
 
 // Every colour keeps 4.5:1 against every background the colour dialog can mix (red, green and blue in

@@ -128,6 +128,7 @@ TEST_F(Keyboard, AReadOnlyBoxIsSelectedFromTheKeyboard) {
     ASSERT_EQ(focused(), n.Text_Un[2]);
     ASSERT_TRUE(n.Text_Un[2]->isReadOnly());
     press(Qt::Key_Down);
+    press(Qt::Key_Up);                     // back to the first line in view: the condition's first row
     press(Qt::Key_End, Qt::ShiftModifier); // to the end of the shown line
     const QString selected = n.Text_Un[2]->textCursor().selectedText();
     EXPECT_GT(selected.size(), 10);

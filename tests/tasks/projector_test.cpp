@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace testing_support;
 
@@ -70,7 +71,7 @@ struct HintCase {
 class HintBox : public Projector, public ::testing::WithParamInterface<HintCase> {};
 
 // The hint box grows to its text, taking room from the solution and answer boxes; where it cannot hold all of
-// it, it takes what room there is and scrolls.
+// it (the condition keeps its four lines above it), it takes what room there is and scrolls.
 TEST_P(HintBox, GrowsToItsTextTakingRoomFromTheBoxesBelow) {
     const HintCase c = GetParam();
     config.switchValue(7, 1).task(1, 1, 1, 300);
@@ -93,9 +94,9 @@ TEST_P(HintBox, GrowsToItsTextTakingRoomFromTheBoxesBelow) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HintBox,
                          ::testing::Values(HintCase{k1024x768, "12", true}, HintCase{k1024x768, "14", true},
-                                           HintCase{k1024x768, "24", true}, HintCase{k1024x768, "40", false},
+                                           HintCase{k1024x768, "24", false}, HintCase{k1024x768, "40", false},
                                            HintCase{k1920x1080, "12", true},
-                                           HintCase{k1920x1080, "40", true}),
+                                           HintCase{k1920x1080, "40", false}),
                          [](const ::testing::TestParamInfo<HintCase> &info) {
                              return std::string(info.param.screen.name) + "_at_" + info.param.size;
                          });
@@ -228,5 +229,75 @@ TEST_F(Zoom, TheTasksWindowZoomedWhileHiddenShowsFitted) {
     EXPECT_LE(clock->heightForWidth(clock->width()), clock->height());
     expectStacked(n);
 }
+
+// The whole lines a box shows, the whole rows a list shows.
+int wholeLines(const ui::TextBox *box) {
+    const double margin = box->document()->documentMargin();
+    return int((box->viewport()->height() - 2 * margin) / QFontMetricsF(box->font()).lineSpacing());
+}
+int wholeRows(const QListWidget *list) {
+    return list->viewport()->height() / qMax(1, list->sizeHintForRow(0));
+}
+
+class TaskOnScreen : public Zoom, public ::testing::WithParamInterface<Screen> {};
+
+// On a projector the task is read whole at every zoom: the condition four lines from its first line of text,
+// three rows of every list, and once the time is out, four lines of the solution. Where the window cannot
+// hold all that, the terms, their definition and the picture make way; nothing reaches out of the window.
+TEST_P(TaskOnScreen, TheConditionAndTheSolutionShowFourLinesAndTheListsThreeRowsAtEveryZoom) {
+    config.task(1, 1, 1, 2);
+    Zorvik_n &n = openAt(GetParam());
+    Zorvik &z = f.run().zorvik();
+    z.setInnerSize(GetParam().inner.width(), GetParam().inner.height()); // shown at that size too
+    activate(n);
+    ASSERT_TRUE(n.Text_Un[2]->text().startsWith(QLatin1String("\r\n")));
+    EXPECT_FALSE(n.Text_Un[2]->document()->firstBlock().text().isEmpty()) << "the empty first line in view";
+    QStringList folded;
+    for (bool timedOut : {false, true}) {
+        if (timedOut) {
+            tick(30);
+            ASSERT_TRUE(n.Text_Un[0]->isReadOnly());
+            ASSERT_FALSE(n.Text_Un[3]->isEmpty());
+        }
+        ctrl(Qt::Key_0);
+        for (double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+            SCOPED_TRACE(std::to_string(factor) + (timedOut ? " timed out" : ""));
+            ASSERT_DOUBLE_EQ(z.textZoom(), factor);
+            QApplication::processEvents();
+            EXPECT_GE(wholeLines(n.Text_Un[2]), 4);
+            EXPECT_GE(wholeRows(n.taskList()), 3);
+            if (timedOut)
+                EXPECT_GE(wholeLines(n.Text_Un[3]), 4);
+            if (n.termList()->isVisible())
+                EXPECT_GE(wholeRows(n.termList()), 3)
+                    << "under a scroll bar: " << n.termList()->horizontalScrollBar()->isVisible();
+            else
+                folded << QString::number(factor) + (timedOut ? QStringLiteral("t") : QString());
+            EXPECT_EQ(n.termList()->isVisible(), n.Text_Un[1]->isVisible());
+            EXPECT_EQ(n.termList()->isVisible(), n.Picture_Un[0]->isVisible());
+            z.show(); // the lesson window's lists are laid out once shown
+            QApplication::processEvents();
+            EXPECT_GE(wholeRows(z.shownPlan()), 3);
+            EXPECT_LE(z.shownPlan()->geometry().bottom(), z.Text_U[1]->geometry().top());
+            z.hide();
+            activate(n);
+            expectStacked(n);
+            EXPECT_LE(n.Text_Un[2]->geometry().bottom(), n.Text_Un[4]->geometry().top());
+            EXPECT_LE(n.taskList()->geometry().bottom(), n.Chasownik_Label[0]->geometry().top());
+            if (n.termList()->isVisible())
+                EXPECT_LE(n.Text_Un[1]->geometry().bottom(), n.Text_Un[2]->geometry().top());
+            ctrl(Qt::Key_Plus);
+        }
+    }
+    // Only the smaller screen puts the terms away: at 3x, and from 2.5x once the solution stands.
+    const bool small = GetParam().inner.height() < ui::toTwips(800);
+    EXPECT_EQ(folded, small ? QStringList({"3", "2.5t", "3t"}) : QStringList())
+        << folded.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TaskOnScreen, ::testing::Values(k1024x768, k1920x1080),
+                         [](const ::testing::TestParamInfo<Screen> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
