@@ -64,6 +64,10 @@ const ui::ControlSpec kControls[] = {
      "Секундите, които остават за задачата"},
 };
 
+// The background of the text box that has the focus: a grey on which black, near-black and white text keep
+// a contrast of 4.5:1 (a little lighter than the brownish grey of old, which gave black text 4.3:1).
+constexpr int32_t kFocusGrey = ui::rgb(130, 114, 109);
+
 // What the clock says once the time of the task on screen has run out (or it has none).
 const QString kTimeOut = QStringLiteral("Времето изтече");
 // The clock's name for a screen reader; its caption follows.
@@ -107,6 +111,10 @@ Zorvik_n::Zorvik_n(Run &run)
             ui::setBackColour(box, 32768);
             ui::setForeColour(box, ui::systemColour(8));
             connect(box, &ui::TextBox::gotFocus, this, [this, i] { Text_Un_GotFocus(i); });
+            // The focus grey stays only on the box that has the focus.
+            connect(box, &ui::TextBox::lostFocus, this, [this, i] {
+                ui::setBackColour(Text_Un[size_t(i)], ui::colourItem(m_state.appearance, 7));
+            });
         } else {
             box->hide();
             ui::keepFromReader(box);
@@ -306,7 +314,8 @@ void Zorvik_n::Show_Task() {
 void Zorvik_n::Text_Un_GotFocus(int index) {
     const int32_t others = ui::colourItem(m_state.appearance, 7);
     for (int i = 0; i < 5; ++i)
-        ui::setBackColour(Text_Un[size_t(i)], i == index ? ui::rgb(125, 110, 105) : others);
+        ui::setBackColour(Text_Un[size_t(i)],
+                          i == index && Text_Un[size_t(i)] == focusWidget() ? kFocusGrey : others);
     Focus_Box = uint8_t(index);
 }
 

@@ -404,6 +404,13 @@ void TextBox::focusInEvent(QFocusEvent *event) {
     emit gotFocus();
 }
 
+void TextBox::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    const Qt::FocusReason r = event->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
+        emit lostFocus();
+}
+
 int TextBox::heightForText(int width) const {
     // As the box lays its text out: lines wrapped at the viewport's width less the document's margins,
     // the margin above and below, the frame round it.

@@ -124,10 +124,12 @@ public:
 
 signals:
     void gotFocus();
-    void tooLong(); // a paste, a drop or a key brought more than the box takes
+    void lostFocus(); // the focus went on to another control (not to a menu or another window)
+    void tooLong();   // a paste, a drop or a key brought more than the box takes
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -187,7 +187,7 @@ TEST_F(AnswerBox, AConditionShowsItsFencedLinesAsCode) {
 // steps of 15 from 0 to 255), the focus colour of the boxes and the compiled-in ones; on white the hues
 // stand as they are.
 TEST(CodeColours, KeepTheirContrastOnEveryBackground) {
-    std::vector<QColor> backgrounds = {ui::toQColor(ui::rgb(125, 110, 105)), ui::toQColor(32768),
+    std::vector<QColor> backgrounds = {ui::toQColor(ui::rgb(130, 114, 109)), ui::toQColor(32768),
                                        ui::toQColor(ui::systemColour(5)), ui::toQColor(ui::systemColour(15))};
     for (int r = 0; r <= 255; r += 15)
         for (int g = 0; g <= 255; g += 15)

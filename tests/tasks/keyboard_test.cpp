@@ -236,6 +236,35 @@ TEST_F(Keyboard, EscapeInTheColourDialogIsCancel) {
     EXPECT_EQ(ui::backColour(z.client()), ui::rgb(128, 0, 0)) << "nothing applied";
 }
 
+// The grey of the focused box is on that box only, and every text colour of the scheme reads on it.
+TEST_F(Keyboard, TheFocusGreyFollowsTheFocusAndItsTextsKeepTheirContrast) {
+    Zorvik_n &n = openShown();
+    const auto grey = [&] {
+        QStringList boxes;
+        for (int i = 0; i < 5; ++i)
+            if (ui::backColour(n.Text_Un[size_t(i)]) != 32768)
+                boxes << n.Text_Un[size_t(i)]->objectName();
+        return boxes;
+    };
+    EXPECT_EQ(grey(), QStringList()) << "the task list has the focus";
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), n.Text_Un[2]);
+    EXPECT_EQ(grey(), QStringList({"Text_Un(2)"}));
+    const QColor background = ui::toQColor(ui::backColour(n.Text_Un[2]));
+    for (const QColor &text : {n.Text_Un[2]->palette().color(QPalette::Text), QColor(8, 0, 0),
+                               QColor(Qt::black), QColor(Qt::white)})
+        EXPECT_GE(ui::contrastRatio(text, background), 4.5) << text.name().toStdString();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grey(), QStringList({"Text_Un(4)"}));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), n.taskList());
+    EXPECT_EQ(grey(), QStringList());
+    n.Text_Un[3]->setFocus();
+    n.mnu_Pylen_Ekran->trigger(); // another window: the box keeps its grey for when the focus comes back
+    EXPECT_EQ(grey(), QStringList({"Text_Un(3)"}));
+}
+
 // After a dialog is answered or closed, the focus is back on the control that had it, also where the dialog
 // was opened from the menu bar (which held the focus while the dialog took it).
 TEST_F(Keyboard, AfterADialogTheFocusIsBackOnTheControlThatHadIt) {
