@@ -3,6 +3,7 @@
 #include "appearance/Cwiat.h"
 #include "content/Zorvik_Dis.h"
 #include "content/lookup.h"
+#include "help/help_window.h"
 #include "records/answers_record.h"
 #include "records/check_record.h"
 #include "records/run_facts.h"
@@ -408,6 +409,13 @@ void Zorvik::zoomText(int direction) {
     ui::setZoom(this, m_zoom);
     if (Zorvik_n *tasks = m_run.builtZorvik_n())
         ui::setZoom(tasks, m_zoom);
+    // The windows read beside them follow: the help and the overview.
+    if (QWidget *help = m_run.builtHelp())
+        ui::setZoom(help, m_zoom);
+    if (Zorvik_Glos *overview = m_run.builtZorvik_Glos()) {
+        ui::setZoom(overview, m_zoom);
+        overview->fitRows();
+    }
     fitToText();
 }
 

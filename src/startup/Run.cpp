@@ -12,6 +12,7 @@
 #include "startup/messages.h"
 #include "ui/errors.h"
 #include "ui/window.h"
+#include "ui/zoom.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -150,7 +151,12 @@ help::HelpWindow &Run::help() {
     return *m_help;
 }
 
+QWidget *Run::builtHelp() const {
+    return m_help.data();
+}
+
 void Run::showHelp(const QWidget *openedFrom) {
+    ui::setZoom(&help(), zorvik().textZoom());
     ui::showInFront(&help(), openedFrom);
 }
 

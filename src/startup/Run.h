@@ -71,7 +71,9 @@ public:
     Zorvik_Dis &zorvik_Dis();
     Cwiat &cwiat();           // the colour and font dialog; a closed one is made again
     help::HelpWindow &help(); // made on its first use, so that it costs the start nothing
-    // "Помощ" and F1 of the working windows: the help window in front of the window it is opened from.
+    QWidget *builtHelp() const; // none until its first use
+    // "Помощ" and F1 of the working windows: the help window in front of the window it is opened from, its
+    // text at the working windows' zoom.
     void showHelp(const QWidget *openedFrom);
 
     const content::LessonData &lesson() const { return *m_env.lesson; }

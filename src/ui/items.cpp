@@ -7,7 +7,12 @@
 namespace ui {
 
 bool collatesBefore(const QString &a, const QString &b) {
-    static const QCollator collator(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    // Numbers in order of their value: "задача 2" before "задача 10".
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+        c.setNumericMode(true);
+        return c;
+    }();
     return collator.compare(a, b) < 0;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/message.h"
 
+#include "ui/zoom.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,12 @@ bool MessageBoxAsker::ask(const Message &message) {
                     text, QMessageBox::NoButton, QApplication::activeWindow());
     // A name or a command in the text can be selected and copied (Ctrl+C copies the whole text).
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // At the zoom of the window it is asked over, as a projector shows that window.
+    if (const QWidget *over = QApplication::activeWindow(); over && ui::zoomOf(over) != 1) {
+        QFont font = box.font();
+        font.setPointSizeF(font.pointSizeF() * ui::zoomOf(over));
+        box.setFont(font);
+    }
     QPushButton *yes = nullptr;
     if (message.style & kYesNo) {
         yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);

@@ -7,8 +7,10 @@
 #include "tasks/Zorvik_n.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,37 @@ TEST_F(Help, TheMenuEntryAndF1OpenItFromTheTasksWindow) {
     h->close();
     QTest::mouseClick(n.menus(), Qt::LeftButton, {}, n.menus()->actionGeometry(n.helpEntry).center());
     EXPECT_TRUE(h->isVisible());
+}
+
+// Beside the text, its headings: the arrows go through them and the text shows each section from its
+// heading, with the caret there; Tab leads into the text.
+TEST_F(Help, TheArrowsGoThroughTheSectionsAndTheTextShowsEach) {
+    QTest::keyClick(lesson().shownPlan(), Qt::Key_F1);
+    help::HelpWindow *h = helpWindow();
+    ASSERT_NE(h, nullptr);
+    activate(*h);
+    QListWidget *sections = h->sections();
+    ASSERT_EQ(QApplication::focusWidget(), sections);
+    QStringList headings;
+    for (int i = 0; i < sections->count(); ++i)
+        headings << sections->item(i)->text().trimmed();
+    for (const char *heading : {"Помощ", "За ученика", "Прозорците", "Времето", "Клавиатурата", "За учителя",
+                                "Събиране на отговорите"})
+        EXPECT_TRUE(headings.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_LT(headings.indexOf(QStringLiteral("За ученика")), headings.indexOf(QStringLiteral("За учителя")));
+
+    QTextBrowser *text = h->browser();
+    text->resize(text->width(), 300); // shorter than the help: each section scrolls into view
+    for (int i = 0; i < sections->count(); ++i) {
+        QTest::keyClick(sections, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+        SCOPED_TRACE(headings[i].toStdString());
+        ASSERT_EQ(sections->currentRow(), i);
+        EXPECT_EQ(text->textCursor().block().text().trimmed(), headings[i]) << "the caret at the heading";
+        const QRect caret = text->cursorRect();
+        EXPECT_TRUE(text->viewport()->rect().contains(caret)) << "the heading in view";
+    }
+    QTest::keyClick(sections, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // On a projector: the hint read whole at every screen size, the zoom keys scaling every text of both working
 // windows with the layout following, nothing cut off that scrolling cannot reach.
 #include "appearance/Cwiat.h"
+#include "help/help_window.h"
+#include "tasks/Zorvik_Glos.h"
 #include "tasks_fixture.h"
+#include "ui/message.h"
 #include "ui/twips.h"
 #include "ui/zoom.h"
 
@@ -9,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -299,5 +304,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, TaskOnScreen, ::testing::Values(k1024x768, k19
                          [](const ::testing::TestParamInfo<Screen> &info) {
                              return std::string(info.param.name);
                          });
+
+// What opens over the working windows is read at their zoom too: the help, the overview of the tasks (its
+// lists keeping three rows) and the message boxes.
+TEST_F(Zoom, TheHelpTheOverviewAndTheMessageBoxesFollowTheZoom) {
+    Zorvik_n &n = openAt(k1024x768);
+    activate(n);
+    const double plain = QApplication::font().pointSizeF();
+    for (int i = 0; i < 6; ++i)
+        ctrl(Qt::Key_Plus);
+    ASSERT_DOUBLE_EQ(f.run().zorvik().textZoom(), 3);
+
+    QTest::keyClick(n.taskList(), Qt::Key_F1);
+    help::HelpWindow &help = f.run().help();
+    ASSERT_TRUE(help.isVisible());
+    EXPECT_DOUBLE_EQ(help.browser()->font().pointSizeF(), 3 * ui::ownPointSize(help.browser()));
+    EXPECT_DOUBLE_EQ(help.sections()->font().pointSizeF(), 3 * ui::ownPointSize(help.sections()));
+    help.close();
+
+    n.mnu_Tip_Wid->trigger();
+    Zorvik_Glos &overview = f.run().zorvik_Glos();
+    for (ui::ListBox *list : {overview.levelOverview(), overview.typeOverview()}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 3 * ui::ownPointSize(list));
+        QApplication::processEvents();
+        EXPECT_GE(wholeRows(list), 3);
+        EXPECT_TRUE(QRect(QPoint(0, 0), overview.size()).contains(list->geometry()));
+    }
+    overview.close();
+
+    activate(n);
+    double boxSize = 0;
+    f.asker.whileOpen = [&boxSize](const ui::Message &m) {
+        QTimer::singleShot(0, [&boxSize] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                boxSize = box->font().pointSizeF();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        ui::MessageBoxAsker().ask(m);
+    };
+    QTest::keyClick(n.taskList(), Qt::Key_Down);
+    QTest::keyClick(n.taskList(), Qt::Key_Return); // "Да премина ли към друга задача?"
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(boxSize, 3 * plain);
+}
 
 } // namespace

@@ -101,7 +101,8 @@ TEST_F(Sheet, EverySizeIsInSightAndAClickOrAnArrowChoosesIt) {
 
 using Overview = TasksTest;
 
-TEST_F(Overview, ListsLevelsAndTypesInBulgarianTextOrder) {
+// In Bulgarian text order, numbers by their value: task 2 before task 10.
+TEST_F(Overview, ListsLevelsAndTypesInBulgarianTextOrderWithNumbersByValue) {
     config.task(1, 1, 0, 0).task(2, 1, 0, 0).task(3, 2, 0, 0).task(10, 1, 0, 0).task(11, 3, 0, 0);
     config.record(2).Record_Number = 11;
     Zorvik_n &n = open();
@@ -113,7 +114,7 @@ TEST_F(Overview, ListsLevelsAndTypesInBulgarianTextOrder) {
     EXPECT_EQ(levels.mid(0, 4), QStringList({"Сложност 0 за задача 4", "Сложност 0 за задача 5",
                                              "Сложност 0 за задача 6", "Сложност 0 за задача 7"}));
     EXPECT_EQ(levels.mid(6, 5),
-              QStringList({"Сложност 1 за задача 1", "Сложност 1 за задача 10", "Сложност 1 за задача 2",
+              QStringList({"Сложност 1 за задача 1", "Сложност 1 за задача 2", "Сложност 1 за задача 10",
                            "Сложност 2 за задача 3", "Сложност 3 за задача 11"}));
     const QStringList types = itemsOf(*glos.Wremena[5]);
     EXPECT_EQ(types.size(), 11);
