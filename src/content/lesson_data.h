@@ -169,15 +169,19 @@ public:
     Picture() = default;
     Picture(std::shared_ptr<const LessonData> data, const PictureSpec &spec)
         : width(spec.width), height(spec.height), background(spec.background), imageKey(spec.image),
-          m_data(std::move(data)) {}
+          alt(spec.alt), m_data(std::move(data)) {}
     QImage image() const { return m_data && !imageKey.isEmpty() ? m_data->image(imageKey) : QImage(); }
     bool sameImage(const Picture &other) const { return imageKey == other.imageKey; }
-    // What the picture shows, in words: for now its image file's name.
-    QString text() const { return imageKey.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0); }
+    // What the picture shows, in words: the lesson's text for it, or the image file's name where the lesson
+    // gives none (a lesson folder of the older format).
+    QString text() const {
+        return !alt.isEmpty() ? alt : imageKey.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+    }
 
     double width = 0, height = 0;
     int32_t background = 0;
     QString imageKey;
+    QString alt; // the lesson's text for the picture: "![text](file)" in a document
 
 private:
     std::shared_ptr<const LessonData> m_data;
