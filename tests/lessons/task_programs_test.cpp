@@ -13,7 +13,7 @@ namespace {
 
 struct LessonCase {
     const char *name;      // for the test's name
-    const char *document;  // the lesson document (or a file of tests in its form), from the source folder
+    const char *document;  // the lesson document, from the source folder
     const char *reference; // programs written from the conditions, or nullptr
 };
 
@@ -43,7 +43,7 @@ TEST_P(TaskPrograms, CompileAndPassTheirTests) {
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TaskPrograms,
                          ::testing::Values(LessonCase{"CounterLoop", "lessons/broyach/broyach.md", nullptr},
-                                           LessonCase{"Sample", "tools/lessons/tarvo-tests.md",
+                                           LessonCase{"Sample", "lessons/tarvo/tarvo.md",
                                                       "tools/lessons/tarvo"}),
                          [](const ::testing::TestParamInfo<LessonCase> &info) { return info.param.name; });
 
