@@ -131,6 +131,60 @@ TEST(CheckLesson, HugeFilesAreRefusedUnread) {
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(said))) << said << "\n" << o.err.toStdString();
 }
 
+int lineOf(const QByteArray &text, const char *what) {
+    const qsizetype at = text.indexOf(what);
+    return at < 0 ? 0 : int(text.left(at).count('\n')) + 1;
+}
+
+// The mistakes a teacher makes are each named by file and line in one run: in the document, a level outside 1
+// to 3, a time without its unit and a term given twice; in the settings, a task left without a line (it would
+// open timed out) and a level-2 time written as the clock should show it (the level multiplies it tenfold).
+TEST(CheckLesson, NamesEveryMistakeByLineInOneRun) {
+    QTemporaryDir dir;
+    ASSERT_EQ(setupTool({QStringLiteral("new-lesson"), dir.filePath(QStringLiteral("cifri"))}).exitCode, 0);
+    const QString lesson = dir.filePath(QStringLiteral("cifri/cifri.md"));
+    const QByteArray good = fileBytes(lesson);
+    QByteArray text = good;
+    text.replace("Ниво: 2", "Ниво: 4").replace("Време: 10 мин", "Време: 10");
+    text.replace("## брояч\n", "## цифра\n");
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.md"), text);
+    Outcome o = setupTool({QStringLiteral("check"), lesson});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.out, QString());
+    const struct {
+        const char *at;
+        const char *reason;
+    } faults[] = {{"Ниво: 4", "нивото на задача е 1, 2 или 3"},
+                  {"Време: 10\n", "„10“: числото няма единица"},
+                  {"## цифра\nПроменлива", "терминът „цифра“ вече е даден на ред"}};
+    for (const auto &f : faults)
+        EXPECT_TRUE(o.err.contains(
+            QStringLiteral("%1:%2: %3").arg(lesson).arg(lineOf(text, f.at)).arg(QString::fromUtf8(f.reason))))
+            << f.reason << "\n"
+            << o.err.toStdString();
+
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.md"), good);
+    const QString settings = dir.filePath(QStringLiteral("cifri/cifri.settings"));
+    QByteArray lines = fileBytes(settings);
+    const qsizetype task3 = lines.indexOf("\ntask  3");
+    lines.remove(task3, lines.indexOf('\n', task3 + 1) - task3);
+    const qsizetype task2 = lines.indexOf("\ntask  2") + 1;
+    lines.replace(task2, lines.indexOf('\n', task2) - task2, "task 2 level 2 hint 180 limit 720");
+    testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.settings"), lines);
+    o = setupTool({QStringLiteral("check"), lesson, QStringLiteral("--settings"), settings});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.out, QString());
+    for (const auto &[at, reason] :
+         {std::pair{"tasks-kept", "задача 3 няма време (tasks-kept 3 я пази, но няма ред task 3)"},
+          std::pair{"task 2 level 2",
+                    "задача 2: часовник 2 ч, упътването идва чак след края, повече от учебен час: "
+                    "ниво 2 умножава limit 720 по 10"}})
+        EXPECT_TRUE(o.err.contains(
+            QStringLiteral("%1:%2: %3").arg(settings).arg(lineOf(lines, at)).arg(QString::fromUtf8(reason))))
+            << reason << "\n"
+            << o.err.toStdString();
+}
+
 // Whatever the system refuses, each command says why in Bulgarian words: a loop of links, a name too long.
 TEST(SetupToolReasons, AreInBulgarianWhateverTheSystemSays) {
     QTemporaryDir dir;
@@ -230,14 +284,11 @@ TEST(LessonSettings, TasksWithoutTimeOrOutsideTheLevelsAreNamed) {
     const QString config = dir.filePath(QStringLiteral("CIFRI.UFG"));
     Outcome o = setupTool({QStringLiteral("write"), settings, QStringLiteral("-o"), config});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_TRUE(
-        o.err.contains(QStringLiteral("внимание: задача 3 няма време (няма ред task 3): ще се отвори като "
-                                      "„Времето изтече“")))
+    EXPECT_TRUE(o.err.contains(QStringLiteral("%1:%2: внимание: задача 3 няма време (tasks-kept 3 я пази, но "
+                                              "няма ред task 3): ще се отвори като „Времето изтече“")
+                                   .arg(settings)
+                                   .arg(lineOf(text, "tasks-kept"))))
         << o.err.toStdString();
-    Outcome checked = setupTool({QStringLiteral("check"), lesson, QStringLiteral("--settings"), settings});
-    EXPECT_EQ(checked.exitCode, 2);
-    EXPECT_TRUE(checked.err.contains(settings + QStringLiteral(": задача 3 няма време")))
-        << checked.err.toStdString();
 
     text.replace("task  2 level 2  hint -78", "task  2 level 4  hint -78");
     testing_support::writeLessonFile(dir.path(), QStringLiteral("cifri/cifri.settings"), text);

@@ -546,6 +546,7 @@ std::optional<Settings> parseSettings(const QByteArray &text, std::vector<Settin
         *unlisted = more;
     if (lines) {
         lines->lesson = given.lineOf(kLesson);
+        lines->tasksKept = given.lineOf(kKept);
         for (int n = 0; n < kValues; ++n)
             for (const int first : {kLevel, kHint, kLimit})
                 if (const int l = given.lineOf(first + n);
@@ -668,11 +669,14 @@ std::vector<Finding> findings(const Settings &s, const SettingsLines &lines, con
         const int line = lines.tasks[i];
         const TaskClock c = taskClock(s.levels[i], s.hints[i], s.limits[i]);
         if (s.limits[i] <= 0) {
-            out.push_back({line,
+            // A task that has no line of its own is kept by tasks-kept: that line is named.
+            out.push_back({line != 0 ? line : lines.tasksKept,
                            QStringLiteral("задача %1 няма време (%2): ще се отвори като „Времето изтече“, с "
                                           "решението; дайте ѝ ред „task %1 level 1 hint 60 limit 300“")
                                .arg(n)
-                               .arg(line == 0 ? QStringLiteral("няма ред task %1").arg(n)
+                               .arg(line == 0 ? QStringLiteral("tasks-kept %1 я пази, но няма ред task %2")
+                                                    .arg(s.tasksKept)
+                                                    .arg(n)
                                               : QStringLiteral("limit %1").arg(s.limits[i])),
                            false});
             continue;

@@ -32,6 +32,7 @@ constexpr int kListedErrors = 20;
 // The lines of a settings text that give the lesson and each task (its first "task N" line); 0 where none.
 struct SettingsLines {
     int lesson = 0;
+    int tasksKept = 0; // the line that keeps tasks: where a missing task line is told
     std::array<int, kValues> tasks{};
 };
 std::optional<Settings> parseSettings(const QByteArray &text, std::vector<SettingsError> *errors,
