@@ -693,9 +693,8 @@ QByteArray Zorvik::keptRunFacts(Zorvik_n &tasks) {
     records::RunFacts timeless = facts;
     for (records::TaskFacts &t : timeless.tasks)
         t.seconds = 0;
-    const QByteArray key = records::runFactsText(timeless);
-    if (key != m_keptFactsKey || m_keptFacts.isEmpty()) {
-        m_keptFactsKey = key;
+    if (m_keptFacts.isEmpty() || !(timeless == m_keptFactsTimeless)) {
+        m_keptFactsTimeless = std::move(timeless);
         m_keptFacts = records::runFactsText(facts);
     }
     return m_keptFacts;

@@ -4,6 +4,7 @@
 #include "appearance/layout.h"
 #include "lesson/answer_keeper.h"
 #include "lesson/band.h"
+#include "records/run_facts.h"
 #include "ui/clock.h"
 #include "ui/controls.h"
 #include "ui/files.h"
@@ -140,5 +141,6 @@ private:
     QString m_ownRecord, m_ownChecks;            // the records this run has written
     double m_zoom = 1;                           // of both working windows' texts
     QSizeF m_laidOut;                            // the inner size of the last placing
-    QByteArray m_keptFacts, m_keptFactsKey;      // the companion last given to keep, and it without its times
+    QByteArray m_keptFacts;                      // the companion last given to keep,
+    records::RunFacts m_keptFactsTimeless;       // and its facts without their times on screen
 };
