@@ -144,6 +144,10 @@ TEST(Cp1251, RoundTripsCyrillicAndReportsLoss) {
     EXPECT_EQ(ui::fromCp1251(bytes), text);
     ui::toCp1251(QStringLiteral("日本"), &lossless);
     EXPECT_FALSE(lossless);
+    // Each byte alone, the code page's one unassigned byte (0x98) as the control character of its number.
+    EXPECT_EQ(ui::fromCp1251(QByteArray("\xC7\x98\xB9\x00\xFF", 5)),
+              QString::fromUtf16(u"З\u0098№\u0000я", 5));
+    EXPECT_EQ(ui::cp1251Char(0x88), QChar(0x20AC)); // €
 }
 
 // Every character the code page has keeps its own byte; each one it lacks is one "?", never the control
@@ -197,6 +201,7 @@ TEST(Items, ReadBeyondTheEndIsEmptyAndSortedListsCollateInBulgarian) {
         sorted.append(QString::fromUtf8(s));
     EXPECT_EQ(sorted.items(), QStringList({"                     Оборотен", "001 a", "002 b",
                                            "алгоритъм на Евклид", "Блок", "цикъл while"}));
+
 }
 
 TEST(ListBox, SelectionRunsTheHandlerOnceAndOnlyOnChange) {
