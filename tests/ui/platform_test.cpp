@@ -202,6 +202,11 @@ TEST(Items, ReadBeyondTheEndIsEmptyAndSortedListsCollateInBulgarian) {
     EXPECT_EQ(sorted.items(), QStringList({"                     Оборотен", "001 a", "002 b",
                                            "алгоритъм на Евклид", "Блок", "цикъл while"}));
 
+    // Codes order by their first differing digit whatever follows it; a blank or an end comes first.
+    ui::ItemList codes({}, true);
+    for (const char *s : {"010 а", "100", "1 б", "01", "009 я", "0090"})
+        codes.append(QString::fromUtf8(s));
+    EXPECT_EQ(codes.items(), QStringList({"009 я", "0090", "01", "010 а", "1 б", "100"}));
 }
 
 TEST(ListBox, SelectionRunsTheHandlerOnceAndOnlyOnChange) {
