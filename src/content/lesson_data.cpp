@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QResource>
 
 namespace content {
 
@@ -130,6 +131,15 @@ std::shared_ptr<const LessonData> LessonData::loadFolder(const QByteArray &path,
 
 std::shared_ptr<const LessonData> LessonData::sample() {
     static const std::shared_ptr<const LessonData> data = [] {
+        // Packed when the program was built, from the document checked then; the document itself is read
+        // only by a program built without the pack.
+        const QResource packed(QStringLiteral(":/packed/tarvo.pack"));
+        if (packed.isValid() && packed.compressionAlgorithm() == QResource::NoCompression) {
+            const QByteArray bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(packed.data()), packed.size());
+            if (auto d = unpack(bytes, resourceSource(sampleFolder())))
+                return d;
+        }
         Problems problems;
         auto d = loadDocument(resourceSource(sampleFolder()), sampleDocument(), &problems, false);
         if (!d)

@@ -116,15 +116,23 @@ public:
     static QString sampleFolder() { return QStringLiteral(":/lessons/tarvo"); }
     static QString sampleDocument() { return QStringLiteral("tarvo.md"); }
 
+    // The lesson in the form the build compiles in: every collection, the summary, the tests and solutions,
+    // ready to use without a check (the lesson was checked before it was packed).
+    QByteArray pack() const;
+    // A packed lesson whose images are read from `images`; nothing when the bytes are no such pack. Only
+    // the summary is read here: each collection is unpacked when it is first asked for.
+    static std::shared_ptr<const LessonData> unpack(const QByteArray &pack,
+                                                    std::shared_ptr<const LessonSource> images);
+
     // Elements of a list collection (each a list of items), of a text collection, of a picture collection.
-    QVector<QStringList> lists(const QString &collection) const { return m_lists.value(collection); }
-    QVector<QString> texts(const QString &collection) const { return m_texts.value(collection); }
-    QMap<int, PictureSpec> pictures(const QString &collection) const { return m_pictures.value(collection); }
+    QVector<QStringList> lists(const QString &collection) const;
+    QVector<QString> texts(const QString &collection) const;
+    QMap<int, PictureSpec> pictures(const QString &collection) const;
     LessonSummary summary() const { return m_summary; }
     // The tests of task t (from 1); none for a lesson folder.
-    QVector<TaskTest> tests(int task) const { return m_tests.value(task); }
+    QVector<TaskTest> tests(int task) const;
     // The author's solution of task t (from 1) as a program; an empty code for none or a lesson folder.
-    TaskSolution solution(int task) const { return m_solutions.value(task); }
+    TaskSolution solution(int task) const;
     // The version times 100 and the date that the lesson window's caption shows until a configuration
     // file gives its own (a lesson folder has none: the sample's).
     int versionHundredths() const { return m_version; }
@@ -136,13 +144,18 @@ public:
 
 private:
     friend class Loader;
+    struct Packed; // the sections of a pack not unpacked yet
+    // Unpacks the section `name` of a kind (lists, texts, pictures, tasks) if it is still packed.
+    void unpackSection(int kind, const QString &name) const;
+
     std::shared_ptr<const LessonSource> m_source;
-    QHash<QString, QVector<QStringList>> m_lists;
-    QHash<QString, QVector<QString>> m_texts;
-    QHash<QString, QMap<int, PictureSpec>> m_pictures;
+    mutable QHash<QString, QVector<QStringList>> m_lists;
+    mutable QHash<QString, QVector<QString>> m_texts;
+    mutable QHash<QString, QMap<int, PictureSpec>> m_pictures;
     LessonSummary m_summary;
-    QVector<QVector<TaskTest>> m_tests;
-    QVector<TaskSolution> m_solutions;
+    mutable QVector<QVector<TaskTest>> m_tests;
+    mutable QVector<TaskSolution> m_solutions;
+    mutable std::shared_ptr<Packed> m_packed;
     int m_version = 96;
     QDate m_date{2009, 10, 28};
     mutable QHash<QString, QImage> m_images;
