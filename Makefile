@@ -1,4 +1,5 @@
 # Zorvik: make run | make test | make test-sanitize | make bench | make fuzz | make package | make check-package
+#         make check-format
 # Each target first installs what is missing (Debian packages), then builds with CMake into build/.
 
 BUILD     ?= build
@@ -11,8 +12,9 @@ PACKAGES  := cmake g++ make qt6-base-dev libgl-dev libfontconfig-dev libgtest-de
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev file
 CHECK_PACKAGES := desktop-file-utils appstream lintian man-db
+FORMAT_PACKAGES := clang-format
 
-.PHONY: run test test-sanitize bench fuzz package check-package check-reproducible deps build clean
+.PHONY: run test test-sanitize bench fuzz package check-package check-reproducible check-format deps build clean
 
 deps:
 	@./tools/ensure-packages $(PACKAGES)
@@ -46,6 +48,12 @@ package: deps
 check-package: package
 	@./tools/ensure-packages $(CHECK_PACKAGES)
 	@JOBS=$(JOBS) ./tools/check-package $(BUILD)/zorvik_*.deb $(BUILD)-package
+
+# Every C++ file of the repository laid out as .clang-format says (tools/lessons/ keeps the lesson's own
+# layout): the files that differ are named, and the check fails.
+check-format:
+	@./tools/ensure-packages $(FORMAT_PACKAGES)
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The package of the commit checked out, built twice in two fresh clones: the same bytes (slow: two builds).
 check-reproducible: deps

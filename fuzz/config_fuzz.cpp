@@ -6,10 +6,10 @@
 //  - a settings text for the settings parser.
 // A crash, a sanitizer report or a broken round trip ends the run.
 #include "lesson/Zorvik.h"
+#include "records/config_file.h"
 #include "setup/settings.h"
 #include "startup/Run.h"
 #include "startup/config.h"
-#include "records/config_file.h"
 #include "ui/clock.h"
 #include "ui/drive.h"
 #include "ui/message.h"

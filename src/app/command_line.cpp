@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-
-
 #include <functional>
 
 #ifndef ZORVIK_VERSION

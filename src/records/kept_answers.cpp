@@ -124,8 +124,11 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
     const qlonglong body = version == 1 ? size : size + 1 + runSize;
     if (body > bytes.size() - at || (version == 2 && bytes.at(at + qsizetype(size)) != '\n'))
         return refuse(QStringLiteral("файлът е непълен"));
-    KeptAnswers kept{id, name, bytes.mid(at, qsizetype(size)),
-                     version == 1 ? QByteArray() : bytes.mid(at + qsizetype(size) + 1, qsizetype(runSize)), {}};
+    KeptAnswers kept{id,
+                     name,
+                     bytes.mid(at, qsizetype(size)),
+                     version == 1 ? QByteArray() : bytes.mid(at + qsizetype(size) + 1, qsizetype(runSize)),
+                     {}};
     QByteArray rest = bytes.mid(at + qsizetype(body));
     const QByteArray checksKey = "\nchecks: ";
     if (rest.startsWith(checksKey)) {

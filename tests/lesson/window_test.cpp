@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ShownLesson, TabbingIntoThePlanChoosesNothingAndTheFirstArrowChoosesEntryOne) {
-    Zorvik &z = show({}); // switch 17 off: a choice would lock the list at once
+    Zorvik &z = show({});                        // switch 17 off: a choice would lock the list at once
     z.Text_U[0]->setFocus(Qt::OtherFocusReason); // the topic; Tab goes on to the plan
     ASSERT_TRUE(z.Text_U[0]->hasFocus());
     QTest::keyClick(z.Text_U[0], Qt::Key_Tab);

@@ -3,8 +3,8 @@
 #include "reader_fixture.h"
 
 #include "appearance/Cwiat.h"
-#include "tasks/Zorvik_Gra.h"
 #include "help/help_window.h"
+#include "tasks/Zorvik_Gra.h"
 
 #include <QApplication>
 

@@ -103,8 +103,8 @@ inline const std::vector<BadSettings> &badSettings() {
     // Missing settings are named, with no line (0): these texts are not completed.
     static const std::vector<BadSettings> all = [] {
         std::vector<BadSettings> v = cases;
-        v.push_back(
-            {"NoLessonLine", "version 0.96\ndate 1\ntasks-kept 1\ntasks-offered 1\n", 0, "липсва ред „lesson“"});
+        v.push_back({"NoLessonLine", "version 0.96\ndate 1\ntasks-kept 1\ntasks-offered 1\n", 0,
+                     "липсва ред „lesson“"});
         v.push_back({"NoTasksOfferedLine", "lesson TARVO\nversion 1\ndate 1\ntasks-kept 1\n", 0,
                      "липсва ред „tasks-offered“"});
         return v;
