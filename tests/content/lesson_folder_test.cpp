@@ -201,6 +201,19 @@ TEST_F(BrokenFolder, EachFaultIsNamedWithItsFileLineAndReason) {
                    "[\n  [\"Тема\",\n   \"002 Точка 1\",\n   \"001 Точка 2\"]\n]\n");
          },
          "lists/Plan_Zorvik.json", 4, "кодът 001 не е след кода 002 на предходната точка", 1},
+        {"a plan code given twice",
+         [](SmallLesson &b) {
+             b.put("lists/Plan_Zorvik.json",
+                   "[\n  [\"Тема\",\n   \"001 Точка 1\",\n   \"001 Точка 2\"]\n]\n");
+         },
+         "lists/Plan_Zorvik.json", 4, "кодът 001 не е след кода 001 на предходната точка", 1},
+        {"a time beyond what the configuration holds",
+         [](SmallLesson &b) {
+             b.put("lists/Wremena.json", "[\n  [\" В\", \"30\", \"30\"],\n  [\" В\", \"300\", \"32768\"],\n"
+                                         "  [\"\", \"20\", \"20\"],\n  [\"\"],\n  [\"0\", \"1\", \"2\"],\n"
+                                         "  [\"\"],\n  [\"0\", \"а\", \"б\"]\n]\n");
+         },
+         "lists/Wremena.json", 3, "Wremena(1), запис 2: „32768“ трябва да е число секунди до 32767", 1},
         {"a picture row of five columns",
          [](SmallLesson &b) {
              QFile f(b.path("pictures.tsv"));
@@ -282,7 +295,9 @@ TEST(ListFile, ReadsTheShapeAndNothingElse) {
         {"[\n[\"a\n\"]]", 2, "текстът няма затваряща кавичка на своя ред"},
         {"[[\"\\ud83d\"]]", 1, "сурогат без втора половина"},
         {"[[\"\\x\"]]", 1, "непознато съчетание „\\x“"},
-        {"[[\"\xC0\xAF\"]]", 1, "текстът не е в UTF-8 (байт 0xC0)"},
+        {"[[\"\xC0\xAF\"]]", 1, "текстът не е в UTF-8 (байт 0xC0)"},         // an overlong "/"
+        {"[[\"\xED\xA0\x80\"]]", 1, "текстът не е в UTF-8 (байт 0xED)"},     // a surrogate, U+D800
+        {"[[\"\xF4\x90\x80\x80\"]]", 1, "текстът не е в UTF-8 (байт 0xF4)"}, // U+110000
         {"[[],[],[]]", 1, "повече от 2 елемента"},
     };
     for (const auto &b : bad) {

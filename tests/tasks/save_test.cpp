@@ -82,7 +82,7 @@ TEST_F(SaveTask, AnEmptyAuthorsSolutionWritesNothingAndSaysSo) {
 }
 
 // Saving over a file whose bytes differ asks first, naming it; "Не" (the default) keeps the file. The same
-// bytes again ask nothing.
+// bytes again ask nothing. A saved file longer than the new text differs too, though only its start is read.
 TEST_F(SaveTask, ASavedFileWithOtherTextIsReplacedOnlyAfterYes) {
     config.task(1, 1, 0, 60);
     Zorvik_n &n = open();
@@ -90,17 +90,25 @@ TEST_F(SaveTask, ASavedFileWithOtherTextIsReplacedOnlyAfterYes) {
     n.mnu_ZapReshen[2]->trigger();
     n.mnu_ZapReshen[2]->trigger();
     EXPECT_TRUE(f.asker.shown.empty()) << "the same bytes: nothing to ask";
-    QTest::keyClicks(n.Text_Un[0], QStringLiteral("0"));
-    for (const bool yes : {false, true}) {
-        f.asker.shown.clear();
-        f.asker.answers = {yes};
-        n.mnu_ZapReshen[2]->trigger();
-        ASSERT_EQ(f.asker.shown.size(), 1u);
-        const ui::Message &m = f.asker.shown[0];
-        EXPECT_EQ(m.text, QStringLiteral("Файлът TARVO_01.TXT вече е записан с друг текст.\r\n"
-                                         "Желаете ли да го замените?"));
-        EXPECT_EQ(m.style, ui::kYesNo | ui::kDefaultSecond);
-        EXPECT_EQ(saved(QStringLiteral("TARVO_01.TXT")), yes ? QByteArray("x = 30") : QByteArray("x = 3"));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        const char *before, *after;
+    } edits[] = {{"longer", Qt::Key_0, "x = 3", "x = 30"}, {"shorter", Qt::Key_Backspace, "x = 30", "x = 3"}};
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        QTest::keyClick(n.Text_Un[0], e.key);
+        for (const bool yes : {false, true}) {
+            f.asker.shown.clear();
+            f.asker.answers = {yes};
+            n.mnu_ZapReshen[2]->trigger();
+            ASSERT_EQ(f.asker.shown.size(), 1u);
+            const ui::Message &m = f.asker.shown[0];
+            EXPECT_EQ(m.text, QStringLiteral("Файлът TARVO_01.TXT вече е записан с друг текст.\r\n"
+                                             "Желаете ли да го замените?"));
+            EXPECT_EQ(m.style, ui::kYesNo | ui::kDefaultSecond);
+            EXPECT_EQ(saved(QStringLiteral("TARVO_01.TXT")), QByteArray(yes ? e.after : e.before));
+        }
     }
 }
 

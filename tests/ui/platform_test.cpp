@@ -517,14 +517,34 @@ TEST(Files, EveryReasonIsInBulgarian) {
         }
         EXPECT_EQ(ui::reason(4242, doing), QStringLiteral("системна грешка номер 4242"));
     }
-    // The refusals a school meets have words of their own, not a number.
-    for (const int number : {ENOSPC, EDQUOT, ESTALE, ENAMETOOLONG, ELOOP, EACCES, EROFS, EIO, ENOENT})
-        for (const ui::Doing doing : doings)
-            EXPECT_FALSE(ui::reason(number, doing).startsWith(QStringLiteral("системна грешка"))) << number;
-    EXPECT_NE(ui::reason(EDQUOT, ui::Doing::Writing), ui::reason(ENOSPC, ui::Doing::Writing))
-        << "a quota is not a full disk";
-    EXPECT_NE(ui::reason(EACCES, ui::Doing::Reading), ui::reason(EACCES, ui::Doing::Writing))
-        << "worded by what was being done";
+    // The refusals a school meets have sentences of their own, worded by what was being done.
+    using D = ui::Doing;
+    const struct {
+        int number;
+        ui::Doing doing;
+        const char *reason;
+    } worded[] = {
+        {ENOSPC, D::Writing, "няма свободно място на диска"},
+        {EDQUOT, D::WritingOwnFile, "мястото на диска, отредено за вашия потребител (квотата), е изчерпано"},
+        {ESTALE, D::Reading,
+         "мрежовата папка е била изтрита или свързана отново на сървъра; отворете я отново"},
+        {ENAMETOOLONG, D::Reading, "името на файла или пътят до него е твърде дълъг"},
+        {ENAMETOOLONG, D::MakingFolder, "името на папката или пътят до нея е твърде дълъг"},
+        {ELOOP, D::OpeningFolder, "пътят минава през връзки, които водят една към друга в кръг"},
+        {EACCES, D::Reading, "нямате право да го четете"},
+        {EACCES, D::OpeningFolder, "нямате право да я отворите"},
+        {EACCES, D::WritingOwnFile, "нямате право да записвате в тази папка"},
+        {EROFS, D::Writing, "дискът е само за четене"},
+        {EIO, D::Reading, "дискът не може да прочете данните"},
+        {EIO, D::Writing, "дискът не може да запише данните"},
+        {ENOENT, D::Reading, "няма такъв файл"},
+        {ENOENT, D::WritingOwnFile, "папката на урока вече не съществува: изтрита е или е преместена"},
+        {ENOTDIR, D::MakingFolder, "на нейното място има файл, а не папка"},
+        {EFBIG, D::Reading, "файлът е твърде голям"},
+        {EFBIG, D::Writing, "файлът е по-голям, отколкото дискът позволява"},
+    };
+    for (const auto &w : worded)
+        EXPECT_EQ(ui::reason(w.number, w.doing), QString::fromUtf8(w.reason)) << w.number;
 }
 
 } // namespace
