@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
-#include <map>
 #include <memory>
 
 #include <csignal>
@@ -427,14 +426,17 @@ TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
         {"file size limit", {100, RLIM_INFINITY}, false, "файлът е по-голям, отколкото дискът позволява"},
         {"full RAM disk", {}, true, "няма свободно място на диска"},
     };
+    bool unmounted = false;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         std::unique_ptr<testing_support::SmallRamDisk> disk;
         if (c.ramDisk &&
             !(disk = std::make_unique<testing_support::SmallRamDisk>(QFile::encodeName(dir.path()), "4k"))
-                 ->mounted())
+                 ->mounted()) {
+            unmounted = true;
             continue;
+        }
         const QString target = dir.filePath(QStringLiteral("TARVO.UFG"));
         {
             QFile f(target);
@@ -452,6 +454,8 @@ TEST_F(SetupTool, DiskThatRefusesTheFileLeavesTheOldOneWhole) {
         EXPECT_EQ(f.readAll(), old);
         EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("TARVO.UFG")}) << "no temporary file left";
     }
+    if (unmounted)
+        GTEST_SKIP() << "the full RAM disk case did not run: mounting one needs the superuser";
 }
 
 // An output that is not a regular file (or a link to one), or that would lose the settings, is refused and
@@ -502,6 +506,8 @@ TEST_F(SetupTool, RefusedOutputsAreLeftAlone) {
         EXPECT_EQ(get(QStringLiteral("a.settings")), settings) << c.output;
     }
     EXPECT_EQ(namesIn(m_dir.path()), before) << "nothing made, nothing left behind";
+    if (!device)
+        GTEST_SKIP() << "the device case did not run: making a device needs the superuser";
 }
 
 // Inputs without an end, or far larger than a settings or configuration file, are refused after reading

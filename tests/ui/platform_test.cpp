@@ -400,6 +400,8 @@ TEST(Files, OnlyARegularFileIsReplaced) {
         EXPECT_EQ(now.st_rdev, was.st_rdev) << c.name;
     }
     EXPECT_EQ(namesIn(dir.path()), before) << "nothing new, nothing left behind";
+    if (!device)
+        GTEST_SKIP() << "the device case did not run: making a device needs the superuser";
 }
 
 // A file the teacher names (zorvik-setup -o) is replaced through a link, and keeps its permissions.
