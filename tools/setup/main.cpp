@@ -1,9 +1,13 @@
-// zorvik-setup: the teacher's set-up tool. It turns a readable settings file into the lesson's 600-byte
-// configuration file, and prints a configuration file back as settings. It speaks Bulgarian; file names and
-// setting names stay as they are.
+// zorvik-setup: the teacher's set-up tool. Its commands: write (a readable settings file into the lesson's
+// 600-byte configuration file), show (a configuration file back as settings), settings (settings made from
+// a lesson), check (a lesson before a student sees it), new-lesson, convert (a lesson in the folder format
+// into one document) and gather (the class's answers into one table). This file reads the command line and
+// runs the command; each command past write and show lives in a file of its own. It speaks Bulgarian; file
+// names and setting names stay as they are.
 //
-// Exit status: 0 done; 1 a file could not be read or written; 2 a bad settings file, a configuration file of
-// the wrong size, or a bad command line. Nothing is written unless everything was right.
+// Exit status: 0 done; 1 a file could not be read or written (gather: a seat folder without a readable
+// record); 2 a bad settings file or lesson, a configuration file of the wrong size, or a bad command line.
+// Nothing is written unless everything was right.
 #include "check.h"
 #include "content/lesson_data.h"
 #include "convert.h"
