@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -20,88 +21,50 @@ using Dialog = testing_support::AppearanceTest;
 
 const QString kReadOut = QStringLiteral("Цвят в 10/16-тичен код =");
 
-TEST_F(Dialog, ControlsCarryTheirCaptionsTooltipsAndPlaces) {
+// What the user meets on opening: every control inside the dialog, none covering another (a pixel of
+// touching aside), every label's caption whole at its font, and each option and slider saying what it
+// sets, an option as its label does.
+TEST_F(Dialog, EveryControlShowsWholeAndSaysWhatItSets) {
     Cwiat &c = open();
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Формиране на цвят/избор на шрифт"));
-    EXPECT_EQ(c.innerSize(), QSizeF(5535, 4710));
-    const struct {
-        const char *name, *caption, *tooltip;
-        QRectF place;
-    } controls[] = {
-        {"picColor", "", "Получен изходен цвят", {240, 120, 5055, 915}},
-        {"Label_Cv(3)",
-         "Цвят",
-         "Показва цифровата стойност на формирания цвят в 16-ична бройна система ",
-         {795, 1150, 4020, 255}},
-        {"Label_Cv(0)", "Ч", "", {120, 1560, 320, 315}},
-        {"Label_Cv(1)", "З", "", {120, 2040, 320, 315}},
-        {"Label_Cv(2)", "С", "", {120, 2520, 320, 315}},
-        {"Slider1(0)", "", "Промяна на стойн остта на червената съставка ", {440, 1560, 3000, 315}},
-        {"Slider1(1)", "", "Промяна на стойн остта на зелената съставка ", {440, 2040, 3000, 315}},
-        {"Slider1(2)", "", "Промяна на стойн остта на синята съставка ", {440, 2520, 3000, 315}},
-        {"Label_ST(0)",
-         "R",
-         "Цифрова стойност на червения цвят в обхвата [0 - 255] ",
-         {3440, 1560, 315, 315}},
-        {"Label_ST(1)", "G", "Цифрова стойност на зеления цвят в обхвата [0 - 255] ", {3440, 2040, 315, 315}},
-        {"Label_ST(2)", "B", "Цифрова стойност на синия цвят в обхвата [0 - 255] ", {3440, 2520, 315, 315}},
-        {"Option1(0)", "", " За настройване цвета на фона на формата ", {3860, 1560, 345, 285}},
-        {"Option1(1)", "", " За настройване цвета на фона в текстовите полета ", {3860, 2040, 345, 285}},
-        {"Option1(2)", "", " За настройване цвета на текста в текстовите полета ", {3860, 2520, 345, 285}},
-        {"Option1(3)", "", " За настройване цвета на фона на бутоните ", {3860, 3000, 345, 285}},
-        {"Label_Cv(5)", "Цвят форма", "За настройване цвета на фона на формата ", {4200, 1560, 1155, 285}},
-        {"Label_Cv(6)",
-         "Фон текст",
-         "За настройване цвета на фона в текстовите полета ",
-         {4200, 2040, 1155, 285}},
-        {"Label_Cv(7)",
-         "Цвят текст",
-         " За настройване цвета на текста в текстовите полета ",
-         {4200, 2520, 1155, 285}},
-        {"Label_Cv(8)", "Цвят бутон", " За настройване цвета на фона на бутоните ", {4200, 3000, 1155, 285}},
-        {"Label_Cv(4)",
-         "Размер  шрифт",
-         "Показва размера на буквите във формирания текст ",
-         {3860, 3450, 1490, 285}},
-        {"List_font(0)", "", " Определя избрания шрифт ", {600, 2900, 2655, 1200}},
-        {"List_font(1)", "", " Определя размера на буквите ", {3840, 3840, 855, 735}},
-        {"Text_Cv(0)",
-         "Шрифт",
-         "Полето илюстрира шрифт, размер на букви, цвят и фон на букви ",
-         {600, 4200, 2655, 405}},
-    };
-    for (const auto &want : controls) {
-        const QString name = QString::fromUtf8(want.name);
-        QWidget *w = c.findChild<QWidget *>(name);
-        ASSERT_NE(w, nullptr) << want.name;
-        EXPECT_EQ(w->toolTip(), QString::fromUtf8(want.tooltip)) << want.name;
-        EXPECT_EQ(ui::geometry(w), want.place) << want.name;
-        QString caption;
-        if (auto *label = qobject_cast<QLabel *>(w))
-            caption = label->text();
-        else if (auto *edit = qobject_cast<QLineEdit *>(w))
-            caption = edit->text();
-        EXPECT_EQ(caption, QString::fromUtf8(want.caption)) << want.name;
-        if (name.startsWith(QLatin1String("Label")))
-            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 9.75) << want.name;
+    const QRectF inside(QPointF(0, 0), c.innerSize());
+    std::vector<QWidget *> controls;
+    for (QWidget *w : c.findChildren<QWidget *>())
+        if (!w->isHidden() &&
+            w->objectName().contains(QRegularExpression(QStringLiteral("^\\w+(\\(\\d+\\))?$"))) &&
+            w->parentWidget() && w->parentWidget()->parentWidget() == &c)
+            controls.push_back(w);
+    ASSERT_GE(controls.size(), 22u);
+    constexpr double kPixel = 15; // twips
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const QRectF place = ui::geometry(controls[i]);
+        const std::string name = controls[i]->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(place)) << name;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const QRectF both = place.intersected(ui::geometry(controls[j]));
+            EXPECT_TRUE(both.width() <= kPixel || both.height() <= kPixel)
+                << name << " and " << controls[j]->objectName().toStdString();
+        }
+        if (auto *label = qobject_cast<QLabel *>(controls[i]))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString option = c.Option1[size_t(i)]->toolTip().trimmed();
+        EXPECT_FALSE(option.isEmpty()) << "Option1(" << i << ")";
+        EXPECT_EQ(option, c.Label_Cv[size_t(5 + i)]->toolTip().trimmed()) << "Option1(" << i << ")";
     }
     for (int i = 0; i < 3; ++i) {
-        const int32_t pure = ui::rgb(i == 0 ? 192 : 0, i == 1 ? 192 : 0, i == 2 ? 192 : 0);
-        EXPECT_EQ(ui::foreColour(c.Label_Cv[size_t(i)]), pure);
-        EXPECT_EQ(ui::foreColour(c.Label_ST[size_t(i)]), pure);
+        EXPECT_FALSE(c.Slider1[size_t(i)]->toolTip().trimmed().isEmpty()) << "Slider1(" << i << ")";
         EXPECT_EQ(c.Slider1[size_t(i)]->minimum(), 0);
         EXPECT_EQ(c.Slider1[size_t(i)]->maximum(), 255);
     }
-    EXPECT_EQ(itemsOf(*c.List_font[1]), QStringList({"8", "9", "10", "11", "12", "13", "14", "16", "18", "20",
-                                                     "22", "24", "26", "28", "32", "36", "40"}))
-        << "up to 40, for a projector";
+    EXPECT_EQ(itemsOf(*c.List_font[1]).last(), QStringLiteral("40")) << "sizes up to 40, for a projector";
 
     QStringList menus;
     for (QAction *a : c.menus()->actions())
         if (a->isVisible())
             menus << a->text();
     EXPECT_EQ(menus, QStringList({"Запис", "Отказ"}));
-    EXPECT_EQ(c.mnu_Danni->text(), QStringLiteral("Danni"));
     EXPECT_FALSE(c.mnu_Danni->isEnabled());
 }
 

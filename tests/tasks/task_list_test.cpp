@@ -26,6 +26,28 @@ TEST_F(TaskList, OpeningShowsTaskOneWithItsConditionAndAnEmptyAnswer) {
     EXPECT_TRUE(f.asker.shown.empty());
 }
 
+// Whatever the shipped lesson holds, each task it writes opens playable: a condition to read, and the picture
+// it names decoded whole.
+TEST_F(TaskList, EveryTaskOfTheLessonShowsAConditionAndAWholePicture) {
+    Zorvik_n &n = open();
+    int written = 0, pictured = 0;
+    for (int t = 1; t <= n.taskList()->count(); ++t) {
+        if (t > 1)
+            selectTask(t, {true, true});
+        EXPECT_EQ(n.Current_Task, t);
+        if (f.run().zorvik_Zad().rowsOf(t).count() == 0)
+            continue; // listed, but the lesson has no task of that number
+        ++written;
+        EXPECT_FALSE(n.Text_Un[2]->text().trimmed().isEmpty()) << "task " << t;
+        if (n.Picture_Un[0]->imageKey().isEmpty())
+            continue;
+        ++pictured;
+        EXPECT_FALSE(n.Picture_Un[0]->image().isNull()) << "task " << t;
+    }
+    EXPECT_GT(written, 10);
+    EXPECT_GT(pictured, 0) << "some task shows a picture";
+}
+
 TEST_F(TaskList, ConditionRowsPastTheEndReadAsEmptyLines) {
     Zorvik_n &n = open();
     selectTask(2, {true});
