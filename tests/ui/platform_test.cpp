@@ -305,6 +305,7 @@ TEST(Files, ReplacementThatTheDiskRefusesKeepsTheOldFile) {
         {"read-only disk", kDiskReadOnly, EROFS},
         {"read-only folder", kFolderReadOnly, EACCES},
     };
+    std::string skipped; // the cases this machine cannot stage
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // Root writes into a read-only folder all the same: that case runs as another user.
@@ -352,10 +353,14 @@ TEST(Files, ReplacementThatTheDiskRefusesKeepsTheOldFile) {
             return std::string();
         };
         const std::string failed = c.fault == kFolderReadOnly ? testing_support::asUserNotRoot(work) : work();
-        if (failed.rfind("skip: ", 0) == 0)
-            GTEST_SKIP() << c.name << ": " << failed.substr(6);
+        if (failed.rfind("skip: ", 0) == 0) {
+            skipped += std::string(skipped.empty() ? "" : "; ") + c.name + ": " + failed.substr(6);
+            continue; // the cases after it still run
+        }
         EXPECT_EQ(failed, "");
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // Only a regular file is replaced; anything else at the name is left as it is, and the reason says what it
