@@ -49,7 +49,7 @@ int main(int argc, char *argv[]) {
         }
     }
     Answering asker;
-    Run run({QDir(QStringLiteral(".")), &asker, nullptr, ui::NumberLocale::system(), lesson});
+    Run run({QDir(QStringLiteral(".")), &asker, ui::NumberLocale::system(), lesson});
     run.start();
     QApplication::processEvents();
     const qint64 elapsed = clock.nsecsElapsed();

@@ -11,7 +11,6 @@
 #include "startup/Run.h"
 #include "startup/config.h"
 #include "ui/clock.h"
-#include "ui/drive.h"
 #include "ui/message.h"
 
 #include <QApplication>
@@ -45,7 +44,6 @@ QString folderTemplate() {
 struct World {
     QTemporaryDir folder{folderTemplate()};
     NoAsker asker;
-    ui::FixedDriveProbe drive{ui::kDriveFixed};
     std::unique_ptr<Run> run;
     long inputs = 0;
     long runs = 0;
@@ -54,7 +52,7 @@ struct World {
     std::unique_ptr<Run> newRun() {
         const QChar decimal = runs++ % 2 ? QLatin1Char(',') : QLatin1Char('.');
         return std::make_unique<Run>(
-            RunEnvironment{QDir(folder.path()), &asker, &drive, ui::NumberLocale{decimal}, nullptr});
+            RunEnvironment{QDir(folder.path()), &asker, ui::NumberLocale{decimal}, nullptr});
     }
 };
 

@@ -14,7 +14,6 @@
 #include "startup/Run.h"
 #include "tasks/Zorvik_n.h"
 #include "ui/clock.h"
-#include "ui/drive.h"
 #include "ui/message.h"
 
 #include <QApplication>
@@ -38,7 +37,6 @@ struct World {
     QHash<QString, QByteArray> folder; // the same lesson in the folder format
     QTemporaryDir work;                // the working folder: the configuration, saved files
     YesAsker asker;
-    ui::FixedDriveProbe drive{ui::kDriveRam}; // nothing is written
 };
 
 World *world = nullptr;
@@ -74,7 +72,7 @@ void play(const std::shared_ptr<const content::LessonData> &lesson) {
         fail("cannot write the configuration into the working folder");
     file.close();
 
-    Run run({QDir(world->work.path()), &world->asker, &world->drive, ui::NumberLocale{}, lesson});
+    Run run({QDir(world->work.path()), &world->asker, ui::NumberLocale{}, lesson});
     Zorvik &z = run.zorvik();
     for (int k = 0; k < qMin(kVisits, z.shownPlan()->count()); ++k) {
         z.shownPlan()->select(k);

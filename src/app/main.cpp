@@ -151,7 +151,7 @@ int main(int argc, char *argv[]) {
     // The working folder is addressed as ".", so that a folder name that is not UTF-8 still names it.
     // A lesson document is watched while it plays: its author sees each change within a second.
     app::LiveLesson live(line.lessonFolder,
-                         {ui::currentFolder(), nullptr, nullptr, ui::NumberLocale::system(), lesson});
+                         {ui::currentFolder(), nullptr, ui::NumberLocale::system(), lesson});
     fonts.wait();
     if (!live.start())
         return 1; // another copy holds the folder: it said so

@@ -32,8 +32,6 @@ Run::Run(RunEnvironment environment)
       Otgowori(m_state->Otgowori) {
     if (!m_env.asker)
         m_env.asker = &m_realAsker;
-    if (!m_env.drive)
-        m_env.drive = &m_realDrive;
     m_pictures = std::make_unique<content::PictureCatalogue>(m_env.lesson);
     content::copyElements(Reklama_Par, m_env.lesson->texts(QStringLiteral("Reklama_Par")));
 }
@@ -176,10 +174,6 @@ startup::ConfigPlace Run::configPlace() const {
                                                               : m_env.programFolder);
 }
 
-uint8_t Run::Current_Drive_Type() const {
-    return m_env.drive->driveType(m_env.folder);
-}
-
 std::optional<ui::FileError> Run::whyNotWritable() const {
-    return ui::whyNotWritable(m_env.folder, Current_Drive_Type());
+    return ui::whyNotWritable(m_env.folder);
 }

@@ -6,7 +6,7 @@
 #include "startup/config_place.h"
 #include "startup/folder_lock.h"
 #include "startup/run_state.h"
-#include "ui/drive.h"
+#include "ui/errors.h"
 #include "ui/items.h"
 #include "ui/message.h"
 #include "ui/numbers.h"
@@ -30,10 +30,9 @@ class HelpWindow;
 
 // What the machine and the person supply to a run; tests give their own.
 struct RunEnvironment {
-    QDir folder;                           // the working folder: configuration, saved files ("." for the
-                                           // program: ui::currentFolder())
-    ui::Asker *asker = nullptr;            // answers the message boxes
-    const ui::DriveProbe *drive = nullptr; // tells the working folder's drive type
+    QDir folder;                // the working folder: configuration, saved files ("." for the
+                                // program: ui::currentFolder())
+    ui::Asker *asker = nullptr; // answers the message boxes
     ui::NumberLocale locale = ui::NumberLocale::system();
     std::shared_ptr<const content::LessonData> lesson; // the sample lesson when not given
     QString programFolder; // where the set-up tool and the sample settings are found from; when not given,
@@ -84,7 +83,6 @@ public:
     content::PictureCatalogue &pictures() { return *m_pictures; } // shown by every window and the viewer
     const QDir &folder() const { return m_env.folder; }
     ui::Asker &asker() { return *m_env.asker; }
-    uint8_t Current_Drive_Type() const; // the working folder's drive
     // Why the player cannot write its files in the working folder now; nothing when it can.
     std::optional<ui::FileError> whyNotWritable() const;
     const ui::NumberLocale &locale() const { return m_env.locale; }
@@ -97,7 +95,6 @@ public:
 private:
     startup::FolderLock m_lock; // one copy per working folder, held for the whole run
     ui::MessageBoxAsker m_realAsker;
-    ui::SystemDriveProbe m_realDrive;
     std::unique_ptr<content::PictureCatalogue> m_pictures;
     std::unique_ptr<Zorvik_Dis> m_dis;
     QPointer<Zorvik> m_zorvik;

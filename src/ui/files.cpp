@@ -157,6 +157,14 @@ QDir currentFolder() {
     return QDir(QStringLiteral("."));
 }
 
+std::optional<FileError> whyNotWritable(const QDir &folder) {
+    // A read-only mount refuses even root.
+    const QByteArray path = QFile::encodeName(folder.path());
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return FileError{errno};
+    return std::nullopt;
+}
+
 QByteArray nativePath(const QDir &folder, const QString &name) {
     return QFile::encodeName(folder.filePath(name));
 }

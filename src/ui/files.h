@@ -20,6 +20,10 @@ namespace ui {
 // is ever spelt out. Its path is remembered as bytes, so that a folder removed and made again at the same
 // path while the program runs is found again (`replaceFile`).
 QDir currentFolder();
+// Why the player cannot write its files in the folder; nothing when it can. The folder itself is asked, as
+// the effective user: a read-only mount (a CD or DVD among them) is EROFS, a folder without the permission
+// EACCES, whatever kind of drive holds it.
+std::optional<FileError> whyNotWritable(const QDir &folder);
 
 bool fileExists(const QDir &folder, const QString &name);   // a regular file (or a link to one)
 qint64 fileLength(const QDir &folder, const QString &name); // -1 when it cannot be asked

@@ -6,7 +6,6 @@
 #include "lesson/Zorvik.h"
 #include "lesson_writer.h"
 #include "tasks/Zorvik_n.h"
-#include "ui/drive.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -102,13 +101,12 @@ protected:
         auto data = content::LessonData::loadPath(path, &problems);
         EXPECT_TRUE(data) << problems.report(path).toStdString();
         live = std::make_unique<app::LiveLesson>(
-            path, RunEnvironment{QDir(work.path()), &asker, &drive, ui::NumberLocale{}, data});
+            path, RunEnvironment{QDir(work.path()), &asker, ui::NumberLocale{}, data});
         live->start();
         return *live;
     }
     QTemporaryDir lesson, work;
     testing_support::ScriptedAsker asker;
-    ui::FixedDriveProbe drive{ui::kDriveFixed};
     std::unique_ptr<app::LiveLesson> live;
     QByteArray kLessonNow = kLesson;
 

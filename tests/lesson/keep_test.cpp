@@ -1,5 +1,6 @@
 // The answers kept on disk while the lesson runs, and the next start's record from them when a run ended
 // without "Изход".
+#include "as_user.h"
 #include "record_bytes.h"
 #include "tasks_fixture.h"
 
@@ -90,24 +91,33 @@ TEST_F(KeepingAnswers, TypedAnswersReachTheDiskAtTheNextTick) {
     EXPECT_FALSE(QFileInfo::exists(f.path(kKept)));
 }
 
-// Nothing is kept where no record is written: switch 12 off, or a folder that cannot be written.
+// Nothing is kept where no record is written: switch 12 off, or a folder the student could not write at the
+// start (even once it can be written again).
 TEST_F(KeepingAnswers, NothingIsKeptWhereNoRecordIsWritten) {
-    const struct {
-        int16_t twelve;
-        uint8_t drive;
-    } cases[] = {{0, ui::kDriveFixed}, {1, ui::kDriveOptical}};
-    for (const auto &c : cases) {
-        RunFixture fresh(c.drive);
-        fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().switchValue(12, c.twelve).bytes());
-        fresh.start().zorvik().mnu_Wyprosi_Click();
-        QTest::keyClicks(fresh.run().zorvik_n().Text_Un[0], QStringLiteral("x=3"));
-        ui::Clock &clock = *fresh.run().zorvik().answerKeeper->clock;
-        EXPECT_FALSE(clock.isEnabled()) << c.twelve << " " << int(c.drive);
-        clock.setEnabled(true);
-        clock.tick();
-        fresh.run().zorvik().answerKeeper->finishWriting();
-        EXPECT_EQ(QDir(fresh.path(QString())).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("TARVO.UFG")});
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "a folder without the permission to write" : "switch 12 off");
+        const std::function<std::string()> work = [readOnly]() -> std::string {
+            RunFixture fresh;
+            const QString folder = fresh.path(QString());
+            fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().switchValue(12, readOnly).bytes());
+            if (readOnly)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            fresh.start().zorvik().mnu_Wyprosi_Click();
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QTest::keyClicks(fresh.run().zorvik_n().Text_Un[0], QStringLiteral("x=3"));
+            ui::Clock &clock = *fresh.run().zorvik().answerKeeper->clock;
+            if (clock.isEnabled())
+                return "the keeper's clock runs";
+            clock.setEnabled(true);
+            clock.tick();
+            fresh.run().zorvik().answerKeeper->finishWriting();
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            return names == QStringList{QStringLiteral("TARVO.UFG")}
+                       ? ""
+                       : "kept: " + names.join(' ').toStdString();
+        };
+        // Root writes into a folder without the permission all the same: that case runs as another user.
+        EXPECT_EQ(readOnly ? asUserNotRoot(work) : work(), "");
     }
 }
 

@@ -1,4 +1,5 @@
 // "Изход": the question, the record of the answers for the teacher, and the end of the run.
+#include "as_user.h"
 #include "record_bytes.h"
 #include "records/answers_record.h"
 #include "tasks_fixture.h"
@@ -145,35 +146,43 @@ TEST_F(Leaving, TheCompanionTellsTheRunBesideTheRecord) {
         << "the record keeps its own form";
 }
 
-// The record is written wherever the folder can be written: a removable or fixed disk, a network share, a
-// RAM disk, a file system the probe does not know. An optical disc cannot be written: leaving says so and
-// asks. Switch 12 off keeps no record at all.
+// The record is written wherever the folder can be written (whatever kind of drive holds it); a folder that
+// cannot be written (here: without the permission, as a student who is not its owner meets it) is told on
+// leaving, and asked about. Switch 12 off keeps no record at all.
 TEST_F(Leaving, TheRecordIsWrittenWhereverTheFolderCanBeWritten) {
     const struct {
         int16_t twelve;
-        uint8_t drive;
-        bool written;
-    } cases[] = {{0, ui::kDriveFixed, false},  {1, ui::kDriveRemovable, true}, {1, ui::kDriveFixed, true},
-                 {1, ui::kDriveNetwork, true}, {1, ui::kDriveRam, true},       {1, ui::kDriveUnknown, true},
-                 {1, ui::kDriveOptical, false}};
+        bool readOnly, written;
+    } cases[] = {{0, false, false}, {1, false, true}, {1, true, false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "switch 12 = " << c.twelve << ", drive " << int(c.drive));
-        RunFixture fresh(c.drive);
-        ConfigBuilder b;
-        b.switchValue(12, c.twelve).switchValue(31, 0);
-        fresh.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
-        fresh.start();
-        fresh.asker.answers = {true, true};
-        fresh.run().zorvik().Izhod_Click();
-        EXPECT_TRUE(fresh.run().ended());
-        QFile written(fresh.path(record()));
-        EXPECT_EQ(written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray("(missing)"),
-                  c.written ? recordHeading() : QByteArray("(missing)"));
-        const bool told = c.twelve == 1 && !c.written;
-        ASSERT_EQ(fresh.asker.shown.size(), told ? 2u : 1u);
-        if (told)
-            EXPECT_TRUE(fresh.asker.shown.back().text.contains(QStringLiteral("само за четене")))
-                << fresh.asker.shown.back().text.toStdString();
+        SCOPED_TRACE(testing::Message() << "switch 12 = " << c.twelve << (c.readOnly ? ", read-only" : ""));
+        const std::function<std::string()> work = [&c]() -> std::string {
+            RunFixture fresh;
+            ConfigBuilder b;
+            b.switchValue(12, c.twelve).switchValue(31, 0);
+            fresh.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
+            if (c.readOnly)
+                QFile::setPermissions(fresh.path(QString()), QFile::ReadOwner | QFile::ExeOwner);
+            fresh.start();
+            fresh.asker.answers = {true, true};
+            fresh.run().zorvik().Izhod_Click();
+            QFile::setPermissions(fresh.path(QString()),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            std::string failed;
+            if (!fresh.run().ended())
+                failed += "the lesson did not end; ";
+            QFile written(fresh.path(record()));
+            const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : "(missing)";
+            if (bytes != (c.written ? recordHeading() : QByteArray("(missing)")))
+                failed += "the record holds " + bytes.toStdString() + "; ";
+            const bool told = c.readOnly;
+            if (fresh.asker.shown.size() != (told ? 2u : 1u))
+                failed += std::to_string(fresh.asker.shown.size()) + " messages; ";
+            else if (told && !fresh.asker.shown.back().text.contains(QStringLiteral("нямате право")))
+                failed += "told: " + fresh.asker.shown.back().text.toStdString();
+            return failed;
+        };
+        EXPECT_EQ(c.readOnly ? asUserNotRoot(work) : work(), "");
     }
 }
 

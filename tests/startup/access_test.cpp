@@ -18,7 +18,7 @@ namespace {
 
 // The whole start-up of the real windows with a configuration file in the working folder.
 struct StartedWith {
-    explicit StartedWith(const ConfigBuilder &c, uint8_t drive = ui::kDriveFixed) : f(drive) {
+    explicit StartedWith(const ConfigBuilder &c) {
         f.writeFile(QStringLiteral("TARVO.UFG"), c.bytes());
         f.start().start();
         QApplication::processEvents();
@@ -96,31 +96,8 @@ TEST(AccessRights, MoreTasksButtonAtStart) {
     }
 }
 
-// "Запис" is there on every drive the folder can be written on, whatever its kind; only an optical disc, a
-// read-only mount or a folder without permission greys it out, and the student is told why once, on the
-// way into the tasks window.
-TEST(AccessRights, SavingNeedsAFolderThatCanBeWritten) {
-    const struct {
-        uint8_t drive;
-        bool saving;
-    } cases[] = {{ui::kDriveUnknown, true}, {ui::kDriveRemovable, true}, {ui::kDriveFixed, true},
-                 {ui::kDriveNetwork, true}, {ui::kDriveOptical, false},  {ui::kDriveRam, true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.drive));
-        StartedWith s{ConfigBuilder(), c.drive};
-        EXPECT_EQ(s.tasks().zap_resheshenie->isEnabled(), c.saving);
-        s.lesson().mnu_Wyprosi->trigger();
-        s.tasks().mnu_IzhodN->trigger();
-        s.lesson().mnu_Wyprosi->trigger();
-        ASSERT_EQ(s.f.asker.shown.size(), c.saving ? 0u : 1u) << "told once";
-        if (!c.saving)
-            EXPECT_EQ(s.f.asker.shown[0].text,
-                      QStringLiteral("Задачите и отговорите не могат да бъдат записани "
-                                     "в папката на урока: дискът е само за четене.\r\n"
-                                     "Менюто „Запис“ е изключено."));
-    }
-}
-
+// A read-only mount (a CD or DVD, a disk mounted read-only) greys "Запис" out, whatever kind of drive holds
+// the folder, and the student is told why once, on the way into the tasks window.
 TEST(AccessRights, AReadOnlyMountGreysSavingOut) {
     RunFixture f;
     SmallRamDisk disk(QFile::encodeName(f.path(QString())), "64k");
@@ -128,10 +105,15 @@ TEST(AccessRights, AReadOnlyMountGreysSavingOut) {
         GTEST_SKIP() << "mounting a RAM disk needs root";
     f.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
     ASSERT_TRUE(disk.makeReadOnly());
-    f.start().zorvik().mnu_Wyprosi_Click();
+    Zorvik &lesson = f.start().zorvik();
+    lesson.mnu_Wyprosi->trigger();
     EXPECT_FALSE(f.run().zorvik_n().zap_resheshenie->isEnabled());
-    ASSERT_EQ(f.asker.shown.size(), 1u);
-    EXPECT_TRUE(f.asker.shown.back().text.contains(QStringLiteral("само за четене")));
+    f.run().zorvik_n().mnu_IzhodN->trigger();
+    lesson.mnu_Wyprosi->trigger();
+    ASSERT_EQ(f.asker.shown.size(), 1u) << "told once";
+    EXPECT_EQ(f.asker.shown[0].text, QStringLiteral("Задачите и отговорите не могат да бъдат записани "
+                                                    "в папката на урока: дискът е само за четене.\r\n"
+                                                    "Менюто „Запис“ е изключено."));
 }
 
 // A folder without the permission to write, as a student who is not its owner meets it.

@@ -22,8 +22,7 @@ namespace {
 
 // A run started with a configuration file in its working folder.
 struct Configured {
-    explicit Configured(const QByteArray &file, QChar decimalPoint = QLatin1Char('.'))
-        : f(ui::kDriveFixed, decimalPoint) {
+    explicit Configured(const QByteArray &file, QChar decimalPoint = QLatin1Char('.')) : f(decimalPoint) {
         f.writeFile(QStringLiteral("TARVO.UFG"), file);
         f.start();
     }
@@ -145,7 +144,7 @@ TEST(ConfigFile, TheMessageNamesTheFolderAndTheCommandThatMakesTheFile) {
         }
         testing_support::ScriptedAsker asker;
         {
-            ::Run run({QDir(folder), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr,
+            ::Run run({QDir(folder), &asker, ui::NumberLocale{QLatin1Char('.')}, nullptr,
                        QStringLiteral(ZORVIK_BINARY_DIR)});
             run.zorvik();
         }
@@ -165,7 +164,7 @@ TEST(ConfigFile, TheMessageNamesTheFolderAndTheCommandThatMakesTheFile) {
         ASSERT_EQ(shell.exitCode(), 0) << more[3].toStdString() << "\n"
                                        << shell.readAllStandardError().toStdString();
         asker.shown.clear();
-        ::Run again({QDir(folder), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+        ::Run again({QDir(folder), &asker, ui::NumberLocale{QLatin1Char('.')}, nullptr});
         again.zorvik();
         EXPECT_TRUE(asker.shown.empty()) << asker.shown[0].text.toStdString();
         EXPECT_EQ(again.zorvik().Config_Switch(10), 1) << "the open sample settings";
@@ -300,7 +299,7 @@ TEST(ConfigFile, ViewingTimesFromRecordFive) {
         {-100, 1000, '.', "-998", -998},
     };
     for (const auto &c : cases) {
-        RunFixture f(ui::kDriveFixed, c.point);
+        RunFixture f(c.point);
         ConfigBuilder b;
         b.record(5).Task_Values[0] = c.factor;
         f.writeFile(QStringLiteral("TARVO.UFG"), b.bytes());
@@ -312,7 +311,8 @@ TEST(ConfigFile, ViewingTimesFromRecordFive) {
 }
 
 // The program addresses its working folder as ".", so a folder whose name is not UTF-8 (Windows-1251, as an
-// archive unpacked from Windows leaves it) holds its configuration file, and its drive is asked all the same.
+// archive unpacked from Windows leaves it) holds its configuration file, and the folder is asked whether it
+// can be written all the same.
 TEST(ConfigFile, FoundInAWorkingFolderNamedInWindows1251) {
     QTemporaryDir dir;
     const testing_support::Windows1251Folder folder(dir.path());
@@ -323,11 +323,11 @@ TEST(ConfigFile, FoundInAWorkingFolderNamedInWindows1251) {
     ASSERT_TRUE(ui::replaceFile(ui::currentFolder(), QStringLiteral("TARVO.UFG"),
                                 ConfigBuilder().switchValue(4, 0).bytes(), &error));
     testing_support::ScriptedAsker asker;
-    ::Run run({ui::currentFolder(), &asker, nullptr, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+    ::Run run({ui::currentFolder(), &asker, ui::NumberLocale{QLatin1Char('.')}, nullptr});
     EXPECT_EQ(run.zorvik().Config_Switch(4), 0) << "the file's switches apply";
     EXPECT_EQ(run.zorvik().Config_Switch(10), 1);
     EXPECT_TRUE(asker.shown.empty());
-    EXPECT_EQ(run.Current_Drive_Type(), ui::SystemDriveProbe().driveType(QDir(dir.path())));
+    EXPECT_FALSE(run.whyNotWritable().has_value());
 }
 
 } // namespace

@@ -22,8 +22,7 @@
 
 namespace testing_support {
 
-RunFixture::RunFixture(uint8_t driveType, QChar decimalPoint)
-    : m_drive(driveType), m_decimalPoint(decimalPoint) {}
+RunFixture::RunFixture(QChar decimalPoint) : m_decimalPoint(decimalPoint) {}
 
 RunFixture::~RunFixture() = default;
 
@@ -35,8 +34,8 @@ void RunFixture::writeFile(const QString &name, const QByteArray &bytes) {
 
 Run &RunFixture::create() {
     if (!m_run)
-        m_run = std::make_unique<Run>(RunEnvironment{QDir(m_folder.path()), &asker, &m_drive,
-                                                     ui::NumberLocale{m_decimalPoint}, lesson});
+        m_run = std::make_unique<Run>(
+            RunEnvironment{QDir(m_folder.path()), &asker, ui::NumberLocale{m_decimalPoint}, lesson});
     return *m_run;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Fixtures shared by the tests: a scripted message box, a run in a temporary working folder.
 #include "startup/Run.h"
-#include "ui/drive.h"
 #include "ui/message.h"
 
 #include <QStringList>
@@ -39,10 +38,10 @@ public:
     std::function<void(const ui::Message &)> whileOpen; // what happens while the box is open
 };
 
-// A run of the sample lesson in a temporary working folder, with a fixed drive type and a chosen locale.
+// A run of the sample lesson in a temporary working folder, with a chosen locale.
 class RunFixture {
 public:
-    explicit RunFixture(uint8_t driveType = ui::kDriveFixed, QChar decimalPoint = QLatin1Char('.'));
+    explicit RunFixture(QChar decimalPoint = QLatin1Char('.'));
     ~RunFixture();
     // Writes a file into the working folder.
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -58,7 +57,6 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    ui::FixedDriveProbe m_drive;
     QChar m_decimalPoint;
     std::unique_ptr<Run> m_run;
 };

@@ -189,8 +189,7 @@ TEST(SaveTaskInTheCurrentFolder, AFolderRemovedAndMadeAgainGetsTheNextSave) {
     InFolder in(QFile::encodeName(path));
     ASSERT_TRUE(in.entered());
     ScriptedAsker asker;
-    const ui::FixedDriveProbe drive(ui::kDriveFixed);
-    ::Run run({ui::currentFolder(), &asker, &drive, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+    ::Run run({ui::currentFolder(), &asker, ui::NumberLocale{QLatin1Char('.')}, nullptr});
     run.zorvik().mnu_Wyprosi_Click();
     Zorvik_n &n = run.zorvik_n();
     QTest::keyClicks(n.Text_Un[0], QStringLiteral("x = 3"));

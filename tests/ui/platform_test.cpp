@@ -3,7 +3,6 @@
 #include "ui/colour.h"
 #include "ui/controls.h"
 #include "ui/cp1251.h"
-#include "ui/drive.h"
 #include "ui/errors.h"
 #include "ui/files.h"
 #include "ui/items.h"
@@ -26,96 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-TEST(DriveType, FromTheMountTable) {
-    // In the form of /proc/self/mountinfo; a stick's folder name in Windows-1251 stands as raw bytes.
-    const QByteArray table = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-                             "23 22 0:21 / /proc rw - proc proc rw\n"
-                             "24 22 8:17 / /media/usb rw,nosuid - vfat /dev/sdb1 rw\n"
-                             "25 22 0:50 / /mnt/nfs rw - nfs4 server:/export rw\n"
-                             "26 22 0:51 / /mnt/smb rw - cifs //server/share rw\n"
-                             "27 22 0:52 / /mnt/ssh rw - fuse.sshfs user@host:/ rw\n"
-                             "28 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
-                             "29 22 11:1 / /media/dvd ro - udf /dev/sr1 ro\n"
-                             "30 22 0:30 / /tmp rw - tmpfs tmpfs rw\n"
-                             "31 22 0:31 / /mnt/ram rw - ramfs none rw\n"
-                             "32 22 8:33 / /media/my\\040stick rw master:3 - exfat /dev/sdc1 rw\n"
-                             "33 22 0:60 / /var/lib/ov rw - overlay overlay rw\n"
-                             "34 22 0:61 / /mnt/odd rw - fuse.portal portal rw\n"
-                             "35 22 8:2 / /home rw - ext4 /dev/sda2 rw\n"
-                             "36 35 0:32 / /home/lesson/tmp rw - tmpfs tmpfs rw\n"
-                             "37 22 8:49 / /media/\xD3\xF0\xEE\xEA rw - vfat /dev/sdd1 rw\n"
-                             "38 22 0:40 / /srv rw - btrfs /dev/sde rw\n"
-                             "39 38 8:17 /lessons /srv/lessons rw - vfat /dev/sdb1 rw\n"
-                             "40 24 0:33 / /media/usb rw - tmpfs tmpfs rw\n";
-    const ui::RemovableQuery removable = [](ui::DeviceNumber d) -> std::optional<bool> {
-        if (d.major == 8 && (d.minor == 17 || d.minor == 33 || d.minor == 49))
-            return true;
-        if (d.major == 8 && d.minor < 16)
-            return false;
-        return std::nullopt;
-    };
-    const struct {
-        ui::DeviceNumber device; // as stat() gives it for the folder
-        const char *path;        // the folder's real path
-        uint8_t type;
-    } cases[] = {
-        {{8, 2}, "/home/lesson", ui::kDriveFixed},
-        {{8, 1}, "/media/usbstick", ui::kDriveFixed},
-        {{0, 50}, "/mnt/nfs/class", ui::kDriveNetwork},
-        {{0, 51}, "/mnt/smb", ui::kDriveNetwork},
-        {{0, 52}, "/mnt/ssh/x", ui::kDriveNetwork},
-        {{11, 0}, "/media/cdrom", ui::kDriveOptical},
-        {{11, 1}, "/media/dvd/lesson", ui::kDriveOptical},
-        {{0, 30}, "/tmp/z", ui::kDriveRam},
-        {{0, 31}, "/mnt/ram", ui::kDriveRam},
-        {{8, 33}, "/media/my stick/z", ui::kDriveRemovable},
-        {{0, 60}, "/var/lib/ov/z", ui::kDriveFixed},
-        {{0, 61}, "/mnt/odd", ui::kDriveUnknown},
-        {{0, 32}, "/home/lesson/tmp/a", ui::kDriveRam},
-        {{0, 21}, "/proc/1", ui::kDriveUnknown},
-        // The device decides, not the path: a stick's folder bound under a fixed disk, a RAM disk mounted
-        // over the stick's mount point, a folder named in Windows-1251.
-        {{8, 17}, "/srv/lessons/7", ui::kDriveRemovable},
-        {{0, 33}, "/media/usb/z", ui::kDriveRam},
-        {{8, 49}, "/media/\xD3\xF0\xEE\xEA/\xD3\xF0\xEE\xEA", ui::kDriveRemovable},
-        // A device that no mount names (a subvolume numbered apart): the mount point that holds the path.
-        {{0, 98}, "/media/\xD3\xF0\xEE\xEA/x", ui::kDriveRemovable},
-        {{0, 99}, "/srv/vol/x", ui::kDriveFixed},
-        {{0, 97}, "", ui::kDriveUnknown},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ui::driveTypeFromMountInfo(table, c.device, c.path, removable), c.type) << c.path;
-    EXPECT_EQ(ui::driveTypeFromMountInfo(QByteArray(), {8, 1}, "/x", removable), ui::kDriveUnknown);
-}
-
-// The real probe on this machine's own folders: /proc is no disk at all, and /dev/shm, where the machine
-// mounts a tmpfs there, is a RAM disk.
-TEST(DriveType, TheMachinesOwnFoldersByTheirFileSystem) {
-    const ui::SystemDriveProbe probe;
-    EXPECT_EQ(probe.driveType(QDir(QStringLiteral("/proc"))), ui::kDriveUnknown);
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));
-    if (!mounts.readAll().contains(" /dev/shm tmpfs "))
-        GTEST_SKIP() << "no tmpfs on /dev/shm here";
-    EXPECT_EQ(probe.driveType(QDir(QStringLiteral("/dev/shm"))), ui::kDriveRam);
-}
-
-// The working folder is asked as ".", so a name that is not UTF-8 does not hide its drive: a RAM disk
-// mounted on a folder named in Windows-1251 is a RAM disk, though the folder above it is not.
-TEST(DriveType, OfACurrentFolderNamedInWindows1251) {
-    QTemporaryDir dir;
-    const testing_support::Windows1251Folder folder(dir.path());
-    ASSERT_TRUE(folder.made());
-    const ui::SystemDriveProbe probe;
-    const uint8_t above = probe.driveType(QDir(dir.path()));
-    testing_support::SmallRamDisk disk(folder.path(), "64k");
-    testing_support::InFolder in(folder.path());
-    ASSERT_TRUE(in.entered());
-    EXPECT_EQ(probe.driveType(ui::currentFolder()), disk.mounted() ? ui::kDriveRam : above);
-    if (!disk.mounted() || above == ui::kDriveRam)
-        GTEST_SKIP() << "no RAM disk of its own could be mounted here: only the folder's own drive was asked";
-}
 
 TEST(Colour, ValuesAndSystemColours) {
     EXPECT_EQ(ui::rgb(128, 0, 0), 128);

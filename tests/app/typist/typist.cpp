@@ -35,13 +35,13 @@ int main(int argc, char **argv) {
     ui::Clock::setManual(true); // the clocks tick only when the typist says so
     if (argc > 1 && QByteArray(argv[1]) == "start") {
         Reader reader;
-        Run run({ui::currentFolder(), &reader, nullptr, ui::NumberLocale::system(), nullptr});
+        Run run({ui::currentFolder(), &reader, ui::NumberLocale::system(), nullptr});
         run.start();
         std::puts("started");
         return 0;
     }
     AlwaysYes yes;
-    Run run({ui::currentFolder(), &yes, nullptr, ui::NumberLocale::system(), nullptr});
+    Run run({ui::currentFolder(), &yes, ui::NumberLocale::system(), nullptr});
     if (!run.start())
         return 1;
     run.zorvik().mnu_Wyprosi->trigger();
