@@ -227,6 +227,11 @@ void Zorvik::Form_Load() {
     // Any folder the student can write keeps the student's files, whatever its drive.
     m_writeRefusal = m_run.whyNotWritable();
     answerKeeper->setActive(Config_Switch(12) >= 1 && !m_writeRefusal);
+    if (answerKeeper->active()) {
+        const QString keepIn = startup::Choose_Kept_Answers_Name(m_run);
+        answerKeeper->keepUnder(keepIn);
+        answerKeeper->setActive(!keepIn.isEmpty());
+    }
     startup::Apply_Access_Rights(m_run);
 
     const ui::Items &viewing = m_run.state().Wremena[2];

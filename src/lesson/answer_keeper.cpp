@@ -79,8 +79,8 @@ AnswerKeeper::AnswerKeeper(const QDir &folder, const QString &lessonId, std::fun
                            QObject *parent)
     : QObject(parent), clock(new ui::Clock(
                            this, [this] { keep(); }, {}, 1000)),
-      m_folder(folder), m_lessonId(lessonId), m_toKeep(std::move(toKeep)),
-      m_writer(std::make_unique<Writer>()) {}
+      m_folder(folder), m_lessonId(lessonId), m_name(records::keptAnswersName(lessonId)),
+      m_toKeep(std::move(toKeep)), m_writer(std::make_unique<Writer>()) {}
 
 AnswerKeeper::~AnswerKeeper() = default;
 
@@ -117,7 +117,7 @@ void AnswerKeeper::keep() {
     if (text == m_kept)
         clock->setEnabled(false); // all on disk
     else                          // a failure is tried again
-        w.start(ui::ownFilePath(m_folder, records::keptAnswersName(m_lessonId)), text);
+        w.start(ui::ownFilePath(m_folder, m_name), text);
 }
 
 void AnswerKeeper::finishWriting() {
@@ -133,7 +133,7 @@ void AnswerKeeper::keepNow() {
 void AnswerKeeper::discard() {
     clock->setEnabled(false);
     finishWriting(); // a write in progress would bring the file back after its removal
-    ui::removeOwnFile(m_folder, records::keptAnswersName(m_lessonId));
+    ui::removeOwnFile(m_folder, m_name);
     m_kept.clear();
 }
 

@@ -36,6 +36,9 @@ public:
     // Keeping is on only where the record is written: switch 12 on and a folder the player can write.
     void setActive(bool active);
     bool active() const { return m_active; }
+    // The file the answers are kept in: the lesson's usual kept-answers name unless the start chose another.
+    void keepUnder(const QString &name) { m_name = name; }
+    const QString &name() const { return m_name; }
     void changed(); // an answer changed: the clock runs until it is on disk
     // The clock's tick: takes in the outcome of the last write, and hands on what changed since. The clock
     // stops once the answers on screen are on disk.
@@ -49,6 +52,7 @@ private:
     struct Writer;
     QDir m_folder;
     QString m_lessonId;
+    QString m_name;
     std::function<Record()> m_toKeep;
     bool m_active = false;
     QByteArray m_kept; // the file's bytes as last written whole

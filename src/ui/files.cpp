@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,6 +66,10 @@ bool readUpTo(int fd, qint64 maxBytes, QByteArray *bytes) {
     }
     return true;
 }
+
+// What marks a temporary file of a replacement, after the file's name and before six letters or digits: no
+// file of a teacher or a student is named so, and the start removes nothing without it.
+const QByteArray kTemporaryMark = QByteArrayLiteral(".zorvik-tmp-");
 
 bool writeAll(int fd, const QByteArray &bytes) {
     qsizetype done = 0;
@@ -286,6 +291,35 @@ bool removeOwnFile(const QDir &folder, const QString &name) {
     return ::unlink(ownFilePath(folder, name).constData()) == 0 || errno == ENOENT;
 }
 
+bool renameOwnFile(const QDir &folder, const QString &from, const QString &to, FileError *error) {
+    const QByteArray a = ownFilePath(folder, from), b = nativePath(folder, to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return failWithErrno(error);
+    // A file system without the no-replace rename (some network and FUSE ones): a second name, then the
+    // first one goes; without hard links, a look at the new name just before the rename.
+    if (::link(a.constData(), b.constData()) == 0) {
+        ::unlink(a.constData());
+        return true;
+    }
+    if (errno == EEXIST || (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK))
+        return failWithErrno(error);
+    struct stat st {};
+    if (::lstat(b.constData(), &st) == 0)
+        return fail(error, EEXIST, st.st_mode);
+    return ::rename(a.constData(), b.constData()) == 0 || failWithErrno(error);
+}
+
+mode_t ownFileType(const QDir &folder, const QString &name, FileError *error) {
+    struct stat st {};
+    if (::lstat(ownFilePath(folder, name).constData(), &st) == 0)
+        return st.st_mode & S_IFMT;
+    if (errno != ENOENT)
+        failWithErrno(error);
+    return 0;
+}
+
 int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QString &name)> &ours) {
     const QByteArray path = QFile::encodeName(folder.path());
     DIR *dir = ::opendir(path.constData());
@@ -293,15 +327,16 @@ int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QSt
         return 0;
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        // "." + name + "." + six letters or digits, as createTemporary fills them in.
+        // "." + name + the mark + six letters or digits, as replaceFileAt names them.
         const QByteArray n(entry->d_name);
-        if (n.size() < 9 || n[0] != '.' || n[n.size() - 7] != '.')
+        const qsizetype mark = n.size() - 6 - kTemporaryMark.size();
+        if (mark < 2 || n[0] != '.' || n.mid(mark, kTemporaryMark.size()) != kTemporaryMark)
             continue;
         bool random = true;
         for (qsizetype i = n.size() - 6; i < n.size(); ++i)
             random = random && ((n[i] >= '0' && n[i] <= '9') || (n[i] >= 'A' && n[i] <= 'Z') ||
                                 (n[i] >= 'a' && n[i] <= 'z'));
-        if (!random || !ours(QFile::decodeName(n.mid(1, n.size() - 8))))
+        if (!random || !ours(QFile::decodeName(n.mid(1, mark - 1))))
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
@@ -355,8 +390,8 @@ bool replaceFileAt(const QByteArray &path, const QByteArray &bytes, FileError *e
     // folder's default access list) as for any new file: the program never sets the process's umask.
     const bool chooseMode = mode >= 0 || exists;
     QByteArray temporary;
-    Descriptor fd(
-        createTemporary(folder + "/." + name.left(200) + '.', chooseMode ? 0600 : 0666, &temporary));
+    Descriptor fd(createTemporary(folder + "/." + name.left(200) + kTemporaryMark, chooseMode ? 0600 : 0666,
+                                  &temporary));
     if (!fd.valid())
         return failWithErrno(error);
 

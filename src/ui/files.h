@@ -59,8 +59,15 @@ bool createFile(const QDir &folder, const QString &name, const QByteArray &bytes
 QByteArray ownFilePath(const QDir &folder, const QString &name);
 // Removes the file, or a link in its place (never its target); true when nothing is left at the name.
 bool removeOwnFile(const QDir &folder, const QString &name);
+// Gives the file `from` the name `to`, never replacing anything that stands at `to` (EEXIST then). A link or
+// anything else at `from` moves as it is.
+bool renameOwnFile(const QDir &folder, const QString &from, const QString &to, FileError *error);
+// What stands at the name, a link not followed: S_IFREG, S_IFLNK, S_IFDIR, ...; 0 when nothing does (or it
+// cannot be asked: `error` says why).
+mode_t ownFileType(const QDir &folder, const QString &name, FileError *error = nullptr);
 // Removes the temporary files that an interrupted replacement (a killed program, a power cut) left beside
-// the files whose names `ours` accepts; only regular files of exactly that pattern. Returns how many.
+// the files whose names `ours` accepts; only regular files named as a replacement names its temporary files
+// (with their mark), never a file that merely looks alike. Returns how many.
 int removeLeftTemporaries(const QDir &folder, const std::function<bool(const QString &name)> &ours);
 
 // The path as the system spells it, for a file of `folder`.
@@ -77,9 +84,9 @@ enum class AtALink {
 };
 
 // Every replacement of a file goes through here. The new content is written to a temporary file in the
-// target's folder (named "." + the file's name + "." + six letters or digits), flushed and synced; only then
-// does it take the target's name. On any failure the temporary file is removed, the old file stays whole,
-// and *error gives the reason (a full disk, no permission, or a folder or anything else that is not a
+// target's folder (named "." + the file's name + ".zorvik-tmp-" + six letters or digits), flushed and synced;
+// only then does it take the target's name. On any failure the temporary file is removed, the old file stays
+// whole, and *error gives the reason (a full disk, no permission, or a folder or anything else that is not a
 // regular file in the target's place, which is never replaced). A symbolic link is followed or replaced as
 // `link` says. A new file gets `mode`, or the usual permissions (0666 less the umask) when it is -1; a
 // replaced regular file keeps its own unless `mode` is given.

@@ -129,7 +129,7 @@ TEST(Crash, AKilledRunsAnswersReachTheRecordAtTheNextStart) {
 
 // A kept file far larger than the lesson's answers can be (2 GiB, sparse, left by a student or a damaged
 // disk) is refused by its size before a byte of it is read: the start-up runs within 1.2 GB of address
-// space, says why, and leaves the file alone.
+// space, says why, and sets the file aside whole.
 TEST(Crash, AKeptFileLargerThanALessonWritesIsRefusedUnread) {
     QTemporaryDir folder;
     {
@@ -170,9 +170,10 @@ TEST(Crash, AKeptFileLargerThanALessonWritesIsRefusedUnread) {
                                        "TARVO.pazeni-otgovori) не са използвани: файлът е по-голям от")))
         << said.toStdString();
     EXPECT_TRUE(said.endsWith(QStringLiteral("started\n"))) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(kept)));
     struct stat st {};
-    ASSERT_EQ(::stat(kept.constData(), &st), 0);
-    EXPECT_EQ(st.st_size, off_t(2) << 30) << "left alone";
+    ASSERT_EQ(::stat((kept + ".2").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(2) << 30) << "set aside whole";
 }
 
 } // namespace

@@ -204,81 +204,189 @@ TEST_F(StartingAfterAnEarlierRun, AKilledRunsCompanionIsWrittenAsRecovered) {
     EXPECT_FALSE(QFileInfo::exists(next.path(kKept)));
 }
 
-// Kept answers that are not whole kept answers of this lesson are left alone, and a message says why; the
-// start goes on, and nothing is written from them. A link is never read, a pipe never waited on.
-TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreLeftAlone) {
-    QTemporaryDir outside;
-    const QString elsewhere = outside.filePath(QStringLiteral("answers"));
-    {
-        QFile e(elsewhere);
-        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
-        e.write(keptFile(recordHeading()));
-    }
+// Kept answers that cannot become a record are set aside under the first free numbered name, byte for byte,
+// and the student is told where; the new run keeps its own answers under the usual name and never touches
+// them. A link is never read (keeping replaces it, not its target). A pipe or a folder in the usual name's
+// place holds no answers: this run keeps under a numbered name and says so.
+TEST_F(StartingAfterAnEarlierRun, KeptAnswersThatCannotBeUsedAreSetAsideNeverReplaced) {
+    const QString aside2 = QStringLiteral("TARVO.pazeni-otgovori.2");
+    const QString aside3 = QStringLiteral("TARVO.pazeni-otgovori.3");
     const QByteArray whole = keptFile(recordHeading() + recordTaskLine(1) + "15\r\n");
+    const QByteArray record = recordHeading() + recordTaskLine(1) + "x=3\r\n";
+    const auto plantFile = [](const QByteArray &bytes) {
+        return [bytes](const QString &p) {
+            QFile k(p);
+            k.open(QIODevice::WriteOnly);
+            k.write(bytes);
+        };
+    };
     const struct {
         const char *name;
+        QByteArray earlierAside; // already set aside at ".2" by an earlier start, when not empty
         std::function<void(const QString &path)> plant;
-        const char *why;
+        const char *said;      // the start's first message contains this
+        const char *movedTo;   // where the planted file stands afterwards
+        const char *keptUnder; // where this run keeps what is typed
     } cases[] = {
-        {"empty", [](const QString &p) { QFile(p).open(QIODevice::WriteOnly); }, "празен"},
-        {"cut short",
-         [&](const QString &p) {
-             QFile k(p);
-             k.open(QIODevice::WriteOnly);
-             k.write(whole.left(whole.size() - 3));
-         },
-         "непълен"},
-        {"another lesson's",
-         [](const QString &p) {
-             QFile k(p);
-             k.open(QIODevice::WriteOnly);
-             k.write(keptFile("x", "CIKAL"));
-         },
-         "друг урок"},
-        {"a link", [&](const QString &p) { QFile::link(elsewhere, p); }, "това е символна връзка, а не файл"},
-        {"a pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p), 0666); },
-         "това е канал (pipe), а не файл"},
+        {"empty",
+         {},
+         plantFile({}),
+         "не са използвани: файлът е празен.\r\nТе са преместени във файла "
+         "TARVO.pazeni-otgovori.2, където учителят ще ги намери.",
+         ".2",
+         ""},
+        {"cut short, with answers set aside before", "earlier", plantFile(whole.left(whole.size() - 3)),
+         "непълен.\r\nТе са преместени във файла TARVO.pazeni-otgovori.3", ".3", ""},
+        {"another lesson's", {}, plantFile(keptFile("x", "CIKAL")), "друг урок", ".2", ""},
+        {"a pipe",
+         {},
+         [](const QString &p) { ::mkfifo(QFile::encodeName(p), 0666); },
+         "Отговорите не могат да се пазят във файла TARVO.pazeni-otgovori (това е канал (pipe), а не файл)."
+         "\r\nДокато урокът тече, те се пазят във файла TARVO.pazeni-otgovori.2.",
+         "",
+         ".2"},
+        {"a folder", "earlier", [](const QString &p) { QDir().mkdir(p); },
+         "(това е папка, а не файл).\r\nДокато урокът тече, те се пазят във файла TARVO.pazeni-otgovori.3.",
+         "", ".3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture fresh;
-        fresh.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
+        fresh.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+        if (!c.earlierAside.isEmpty())
+            fresh.writeFile(aside2, c.earlierAside);
         c.plant(fresh.path(kKept));
+        QByteArray plantedBytes; // a pipe is never opened here either
+        if (QFileInfo(fresh.path(kKept)).isFile()) {
+            QFile planted(fresh.path(kKept));
+            ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+            plantedBytes = planted.readAll();
+        }
         fresh.start().zorvik().mnu_Wyprosi_Click();
-        ASSERT_FALSE(fresh.asker.shown.empty());
+        ASSERT_EQ(fresh.asker.shown.size(), 1u);
         const QString said = fresh.asker.shown[0].text;
-        EXPECT_TRUE(said.startsWith(QStringLiteral("Запазените отговори от предишен урок (във файла "
-                                                   "TARVO.pazeni-otgovori) не са използвани: ")))
-            << said.toStdString();
-        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
-        EXPECT_EQ(QDir(fresh.path(QString()))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList({kKept, QStringLiteral("TARVO.UFG")}));
-        EXPECT_TRUE(fresh.run().zorvik_n().isVisible());
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        Zorvik_n &n = fresh.run().zorvik_n();
+        ASSERT_TRUE(n.isVisible());
+        QTest::keyClicks(n.Text_Un[0], QStringLiteral("x=3"));
+        fresh.run().zorvik().answerKeeper->clock->tick();
+        fresh.run().zorvik().answerKeeper->finishWriting();
+        const auto bytesAt = [&](const QString &name) {
+            QFile file(fresh.path(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+        };
+        if (*c.movedTo)
+            EXPECT_EQ(bytesAt(kKept + QLatin1String(c.movedTo)), plantedBytes);
+        else
+            EXPECT_FALSE(QFileInfo(fresh.path(kKept)).isFile()) << "the pipe or folder stays as it was";
+        if (!c.earlierAside.isEmpty())
+            EXPECT_EQ(bytesAt(aside2), c.earlierAside);
+        const QByteArray keptNow = bytesAt(kKept + QLatin1String(c.keptUnder));
+        EXPECT_EQ(keptNow, keptFile2(record, keptCompanion(keptNow)));
+
+        // "Изход" writes the record and removes only what this run kept.
+        fresh.asker.answers = {true, true};
+        n.mnu_IzhodN->trigger();
+        fresh.run().zorvik().Izhod->trigger();
+        EXPECT_EQ(bytesAt(kRecord), record);
+        EXPECT_FALSE(QFileInfo::exists(fresh.path(kKept + QLatin1String(c.keptUnder))));
+        if (*c.movedTo)
+            EXPECT_EQ(bytesAt(kKept + QLatin1String(c.movedTo)), plantedBytes);
     }
 }
 
-// Temporary files that killed writes left beside the player's own files go at the next start; anything
-// else, however alike, stays.
-TEST_F(StartingAfterAnEarlierRun, TemporariesOfKilledWritesAreRemoved) {
-    const QStringList ours = {QStringLiteral(".TARVO_02.TXT.a1B2c3"),
-                              QStringLiteral(".otgovori@zorvik.urok.XyZ123"),
-                              QStringLiteral(".kod.otgovori@zorvik.urok.000000"),
-                              QStringLiteral(".TARVO.pazeni-otgovori.qwerty"),
-                              QStringLiteral(".TARVO_112.TXT.Q1w2E3"),
-                              QStringLiteral(".otgovori@zorvik.urok.json.AbC123"),
-                              QStringLiteral(".kod.otgovori@zorvik.urok.json.a1b2c3")};
-    const QStringList others = {
-        QStringLiteral(".TARVO.UFG.abcdef"),    QStringLiteral(".notes.txt.abcdef"),
-        QStringLiteral("TARVO_02.TXT.abcdef"),  QStringLiteral(".TARVO_02.TXT.abc"),
-        QStringLiteral(".TARVO_02.TXT.abcde-"), QStringLiteral(".CIKAL_01.TXT.abcdef"),
-        QStringLiteral(".TARVO_2.TXT.abcdef")};
+// A link in the kept answers' place is never read: the start says so and keeping replaces the link itself.
+TEST_F(StartingAfterAnEarlierRun, ALinkInTheKeptAnswersPlaceIsNotRead) {
+    const PlantedLink link(f.path(kKept));
+    ASSERT_TRUE(link.planted());
+    open();
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_EQ(f.asker.shown[0].text, QStringLiteral("Запазените отговори от предишен урок (във файла "
+                                                    "TARVO.pazeni-otgovori) не са използвани: това е "
+                                                    "символна връзка, а не файл."));
+    EXPECT_TRUE(link.targetUntouched());
+}
+
+// A disk too full for the record: the earlier run's answers are set aside whole, so that this run's keeping
+// cannot replace them, and the student is told.
+TEST_F(StartingAfterAnEarlierRun, ARecordThatCannotBeWrittenLeavesTheAnswersAside) {
+    const QByteArray earlier = recordHeading() + recordTaskLine(1) + QByteArray(3000, 'z') + "\r\n";
+    f.writeFile(kKept, keptFile(earlier));
+    f.writeFile(QStringLiteral("TARVO.UFG"), config.bytes());
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.set());
+        f.start();
+    }
+    ASSERT_EQ(f.asker.shown.size(), 1u);
+    EXPECT_EQ(
+        f.asker.shown[0].text,
+        QStringLiteral("Отговорите от предишния урок (във файла TARVO.pazeni-otgovori) не могат да бъдат "
+                       "записани във файла otgovori@zorvik.urok (файлът е по-голям, отколкото дискът "
+                       "позволява).\r\nТе са преместени във файла TARVO.pazeni-otgovori.2, където "
+                       "учителят ще ги намери."));
+    f.run().zorvik().mnu_Wyprosi_Click();
+    QTest::keyClicks(tasks().Text_Un[0], QStringLiteral("x=3"));
+    keepTick();
+    EXPECT_EQ(file(kKept + QStringLiteral(".2")), keptFile(earlier));
+    EXPECT_EQ(file(kKept),
+              keptFile2(recordHeading() + recordTaskLine(1) + "x=3\r\n", keptCompanion(file(kKept))));
+    EXPECT_FALSE(QFileInfo::exists(f.path(kRecord)));
+}
+
+// A kept file this user cannot read (another user's, or one without permissions) is set aside unread.
+TEST(KeptAnswersOfAnotherUser, AreSetAsideUnread) {
+    const std::string failed = asUserNotRoot([]() -> std::string {
+        RunFixture f;
+        f.writeFile(QStringLiteral("TARVO.UFG"), ConfigBuilder().bytes());
+        f.writeFile(QStringLiteral("TARVO.pazeni-otgovori"), keptFile(recordHeading()));
+        QFile::setPermissions(f.path(QStringLiteral("TARVO.pazeni-otgovori")), {});
+        f.start();
+        const QString expected = QStringLiteral(
+            "Запазените отговори от предишен урок (във файла TARVO.pazeni-otgovori) не са използвани: нямате "
+            "право да го четете.\r\nТе са преместени във файла TARVO.pazeni-otgovori.2, където учителят ще "
+            "ги намери.");
+        if (f.asker.shown.size() != 1 || f.asker.shown[0].text != expected)
+            return "not told: " + (f.asker.shown.empty() ? std::string("(nothing)")
+                                                         : f.asker.shown.back().text.toStdString());
+        if (QFileInfo::exists(f.path(QStringLiteral("TARVO.pazeni-otgovori"))))
+            return "not set aside";
+        return QFileInfo(f.path(QStringLiteral("TARVO.pazeni-otgovori.2"))).size() ==
+                       keptFile(recordHeading()).size()
+                   ? ""
+                   : "set aside, but not whole";
+    });
+    EXPECT_EQ(failed, "");
+}
+
+// Temporary files that killed writes left beside the player's own files (they carry a mark of their own) go
+// at the next start; anything else, however alike, stays: a teacher's hidden backup included.
+TEST_F(StartingAfterAnEarlierRun, OnlyTemporariesOfKilledWritesAreRemoved) {
+    const QStringList ours = {QStringLiteral(".TARVO_02.TXT.zorvik-tmp-a1B2c3"),
+                              QStringLiteral(".otgovori@zorvik.urok.zorvik-tmp-XyZ123"),
+                              QStringLiteral(".kod.otgovori.2@zorvik.urok.zorvik-tmp-000000"),
+                              QStringLiteral(".TARVO.pazeni-otgovori.zorvik-tmp-qwerty"),
+                              QStringLiteral(".TARVO.pazeni-otgovori.3.zorvik-tmp-qwerty"),
+                              QStringLiteral(".TARVO_112.TXT.zorvik-tmp-Q1w2E3"),
+                              QStringLiteral(".otgovori@zorvik.urok.json.zorvik-tmp-AbC123"),
+                              QStringLiteral(".kod.otgovori@zorvik.urok.json.zorvik-tmp-a1b2c3")};
+    const QStringList others = {QStringLiteral(".otgovori@zorvik.urok.backup"),
+                                QStringLiteral(".TARVO_01.TXT.copy01"),
+                                QStringLiteral(".TARVO.UFG.zorvik-tmp-abcdef"),
+                                QStringLiteral(".notes.txt.zorvik-tmp-abcdef"),
+                                QStringLiteral("TARVO_02.TXT.zorvik-tmp-abcdef"),
+                                QStringLiteral(".TARVO_02.TXT.zorvik-tmp-abc"),
+                                QStringLiteral(".TARVO_02.TXT.zorvik-tmp-abcde-"),
+                                QStringLiteral(".TARVO_02.TXT.zorvik-tmp-abcdefg"),
+                                QStringLiteral(".CIKAL_01.TXT.zorvik-tmp-abcdef"),
+                                QStringLiteral(".CIKAL.pazeni-otgovori.zorvik-tmp-abcdef"),
+                                QStringLiteral(".TARVO_2.TXT.zorvik-tmp-abcdef")};
     for (const QString &name : ours + others)
         f.writeFile(name, QByteArray(1000, 'x'));
-    QDir(f.path(QString())).mkdir(QStringLiteral(".TARVO_03.TXT.abcdef"));
+    QDir(f.path(QString())).mkdir(QStringLiteral(".TARVO_03.TXT.zorvik-tmp-abcdef"));
     start();
     QStringList expected = others;
-    expected << QStringLiteral(".TARVO_03.TXT.abcdef") << QStringLiteral("TARVO.UFG");
+    expected << QStringLiteral(".TARVO_03.TXT.zorvik-tmp-abcdef") << QStringLiteral("TARVO.UFG");
     expected.sort();
     EXPECT_EQ(
         QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
