@@ -1,10 +1,12 @@
 #include "content/lesson_source.h"
 
 #include "ui/errors.h"
+#include "ui/printable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdlib>
@@ -75,14 +77,22 @@ public:
         QByteArray real;
         if (const int code = resolve(path, &real))
             return {std::nullopt, reasonOf(code)};
+        // What stands there is looked at before it is opened: opening a device can do something of its own
+        // (a tape rewinds, a terminal becomes the program's), and a socket cannot be opened at all.
+        struct stat st {};
+        if (::lstat(real.constData(), &st) != 0)
+            return {std::nullopt, systemReason(errno)};
+        if (!S_ISREG(st.st_mode))
+            return {std::nullopt, S_ISLNK(st.st_mode) ? kOutside : notRegular(st.st_mode)};
+        if (st.st_size > maxBytes)
+            return {std::nullopt, tooLarge(maxBytes)};
         int raw;
-        do // not blocking: a pipe without a writer must not hold the player up
+        do // not blocking: whatever took the file's place since must not hold the player up
             raw = ::open(real.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         while (raw < 0 && errno == EINTR);
         if (raw < 0)
             return {std::nullopt, errno == ELOOP ? kOutside : systemReason(errno)};
         const Fd fd(raw);
-        struct stat st {};
         if (::fstat(fd.get(), &st) != 0)
             return {std::nullopt, systemReason(errno)};
         if (!S_ISREG(st.st_mode))
@@ -139,7 +149,13 @@ public:
             }
             struct stat st {};
             const bool isFolder = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-            (isFolder ? out.folders : out.files) << QString::fromUtf8(entry->d_name);
+            // A name that is not UTF-8 (unpacked from an archive made on Windows) is shown byte by byte.
+            const QByteArray name(entry->d_name);
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            QString text = utf8.decode(name);
+            if (utf8.hasError())
+                text = ui::printable(name);
+            (isFolder ? out.folders : out.files) << text;
         }
         ::closedir(dir);
         out.files.sort(); // the order of the messages does not depend on the file system

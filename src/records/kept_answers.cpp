@@ -94,7 +94,8 @@ std::optional<KeptAnswers> parseKeptAnswers(const QByteArray &bytes, const QStri
         lines << bytes.mid(at, end - at);
         at = end + 1;
     }
-    if (overlong && !lines.isEmpty())
+    // A line too long is named as such, the first one too when it begins as kept answers do.
+    if (overlong && (!lines.isEmpty() || bytes.startsWith(kMagic1) || bytes.startsWith(kMagic2)))
         return refuse(QStringLiteral("заглавието на файла е повредено: ред %1 е по-дълъг от %2 байта")
                           .arg(lines.size() + 1)
                           .arg(kLongestHeadingLine));

@@ -106,7 +106,8 @@ QString reason(int number, Doing doing) {
     case ECOMM:
     case EREMOTEIO:
         return QStringLiteral("връзката с мрежовата папка е прекъсната");
-    case ENXIO:
+    case ENXIO: // a socket, a pipe without a reader, a device without its hardware
+        return QStringLiteral("зад това име няма достъпно устройство или програма, която да отговори");
     case ENODEV:
     case ENOMEDIUM:
         return QStringLiteral("дискът не е достъпен (изваден или изключен)");

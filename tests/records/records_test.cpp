@@ -113,6 +113,9 @@ TEST(KeptAnswersFile, OnlyWholeKeptAnswersOfTheLessonAreRead) {
          "друг урок (\\xD3\\xF0\\xEE\\xEA)"},
         {"a heading line longer than any heading's", keptFile("abc", QByteArray(5000, 'T')),
          "повредено: ред 2 е по-дълъг от 4096 байта"},
+        {"a first line longer than any heading's",
+         "Zorvik kept answers 2" + QByteArray(5000, ' ') + "\n" + whole,
+         "повредено: ред 1 е по-дълъг от 4096 байта"},
     };
     for (const auto &r : refused) {
         EXPECT_FALSE(records::parseKeptAnswers(r.bytes, QStringLiteral("TARVO"), &why)) << r.name;
