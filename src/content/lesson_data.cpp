@@ -85,6 +85,42 @@ QSize headerSize(QImageReader &reader, const char *format, QString *error) {
     return size;
 }
 
+// Whether a JPEG's bytes run whole to its end marker. The decoder does not tell a cut file from a whole
+// one (it fills what is missing with grey), so the segments are walked: each marker's length is followed,
+// the entropy-coded data after a scan's header is skipped to the next marker, and the file must reach EOI.
+bool jpegWhole(const QByteArray &bytes) {
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype at = 2; // past SOI
+    while (at + 1 < n) {
+        if (b[at] != 0xFF)
+            return false;
+        unsigned char marker = b[at + 1];
+        if (marker == 0xFF) { // fill bytes before a marker
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a length
+        if (at + 1 >= n)
+            return false;
+        const qsizetype length = (qsizetype(b[at]) << 8) | b[at + 1];
+        if (length < 2 || at + length > n)
+            return false;
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // The scan's data: up to a marker that is neither a stuffed zero nor a restart.
+        while (at + 1 < n &&
+               !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7)))
+            ++at;
+    }
+    return false;
+}
+
 } // namespace
 
 QSize imageSize(const QByteArray &bytes, QString *error) {
@@ -102,7 +138,7 @@ QSize imageSize(const QByteArray &bytes, QString *error) {
     return headerSize(reader, format, error);
 }
 
-QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
+QImage decodeImage(const QByteArray &bytes, QString *error, bool probe, QSize shown) {
     const char *format = formatOf(bytes);
     if (!format) {
         *error = QStringLiteral("не е изображение JPEG или BMP");
@@ -119,9 +155,16 @@ QImage decodeImage(const QByteArray &bytes, QString *error, bool probe) {
         return QImage();
     if (probe && qstrcmp(format, "jpeg") == 0)
         reader.setScaledSize(QSize((size.width() + 7) / 8, (size.height() + 7) / 8));
+    else if (shown.isValid() && !shown.isEmpty() &&
+             (shown.width() < size.width() || shown.height() < size.height()))
+        reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(shown)));
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         *error = QStringLiteral("изображението е повредено: данните му не могат да бъдат разчетени");
+    } else if (qstrcmp(format, "jpeg") == 0 && !jpegWhole(bytes)) {
+        *error = QStringLiteral("изображението е непълно: файлът свършва, преди да свършат данните му");
+        image = QImage();
+    }
     return image;
 }
 
@@ -150,17 +193,19 @@ std::shared_ptr<const LessonData> LessonData::sample() {
     return data;
 }
 
-QImage LessonData::image(const QString &file) const {
-    auto it = m_images.constFind(file);
-    if (it != m_images.constEnd())
-        return *it;
+QImage LessonData::image(const QString &file, QSize shown) const {
+    const QString key =
+        shown.isValid() ? QStringLiteral("%1 %2x%3").arg(file).arg(shown.width()).arg(shown.height()) : file;
+    if (const QImage *cached = m_images.object(key))
+        return *cached;
     QImage decoded;
     const FileBytes bytes = m_source->read(file, limits::kImageBytes);
     if (bytes.bytes) {
         QString error;
-        decoded = decodeImage(*bytes.bytes, &error);
+        decoded = decodeImage(*bytes.bytes, &error, false, shown);
     }
-    m_images.insert(file, decoded);
+    // An image larger than the whole cache is not kept: the box that shows it holds it while it does.
+    m_images.insert(key, new QImage(decoded), qMax<qsizetype>(1, decoded.sizeInBytes()));
     return decoded;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The lesson's supplied data, read and checked by one loader from any source: a lesson document (the
 // lesson compiled into the program is one, as Qt resources) or a lesson folder of the older format. Windows
-// take working copies of their collections from it; images are decoded on first use and kept, so pictures
-// never shown cost no memory.
+// take working copies of their collections from it; images are decoded when shown, at the size shown, and
+// kept in a cache of bounded size, so pictures never shown cost no memory and those shown no more than it.
 #include "content/lesson_source.h"
 #include "ui/items.h"
+#include "ui/twips.h"
 
+#include <QCache>
 #include <QDate>
 #include <QHash>
 #include <QImage>
@@ -138,9 +140,14 @@ public:
     int versionHundredths() const { return m_version; }
     QDate date() const { return m_date; }
 
-    // The decoded image of a file named in pictures.tsv (a null image for none or an unreadable file).
-    QImage image(const QString &file) const;
-    int decodedImages() const { return int(m_images.size()); } // images decoded so far
+    // The decoded image of a file named in pictures.tsv (a null image for none or an unreadable file), as
+    // much of it as a box of `shown` pixels shows (a box shows an image from its top left corner at its own
+    // size, cut at the box's edges); the whole image when `shown` is not given. What is decoded is kept in a
+    // cache of at most kImageCacheBytes, the images used longest ago going first, so that a lesson of any
+    // number of pictures, viewed in turn, holds no more than that beside the images on screen.
+    QImage image(const QString &file, QSize shown = QSize()) const;
+    int decodedImages() const { return int(m_images.size()); } // images in the cache now
+    static constexpr qsizetype kImageCacheBytes = 64 * 1024 * 1024;
 
 private:
     friend class Loader;
@@ -158,7 +165,7 @@ private:
     mutable std::shared_ptr<Packed> m_packed;
     int m_version = 96;
     QDate m_date{2009, 10, 28};
-    mutable QHash<QString, QImage> m_images;
+    mutable QCache<QString, QImage> m_images{kImageCacheBytes}; // by file and shown size; cost in bytes
 };
 
 // The file or folder that faults of a lesson named by `path` are reported under: the document itself, the
@@ -168,10 +175,11 @@ QByteArray lessonFile(const QByteArray &path);
 // Why a text cannot be a lesson identifier, or an empty text.
 QString identifierFault(const QString &id);
 
-// An image file's bytes decoded: JPEG or Windows BMP only, at most limits::kImageSide pixels a side. A null
-// image and *error otherwise. `probe` decodes a JPEG at an eighth of its size: every byte is still read, at
-// a fraction of the cost.
-QImage decodeImage(const QByteArray &bytes, QString *error, bool probe = false);
+// An image file's bytes decoded: JPEG or Windows BMP only, at most limits::kImageSide pixels a side, and a
+// JPEG only when it runs whole to its end. A null image and *error otherwise. `probe` decodes a JPEG at an
+// eighth of its size: every byte is still read, at a fraction of the cost. `shown` (when given) keeps only
+// the part of the image that a box of that many pixels shows, from its top left corner.
+QImage decodeImage(const QByteArray &bytes, QString *error, bool probe = false, QSize shown = QSize());
 // The pixel size an image file's bytes declare, read from its header alone; an invalid size and *error when
 // they are no JPEG or BMP within the limits.
 QSize imageSize(const QByteArray &bytes, QString *error);
@@ -183,7 +191,12 @@ public:
     Picture(std::shared_ptr<const LessonData> data, const PictureSpec &spec)
         : width(spec.width), height(spec.height), background(spec.background), imageKey(spec.image),
           alt(spec.alt), m_data(std::move(data)) {}
-    QImage image() const { return m_data && !imageKey.isEmpty() ? m_data->image(imageKey) : QImage(); }
+    // The image as its box shows it: no more of it than the box's size.
+    QImage image() const {
+        return m_data && !imageKey.isEmpty()
+                   ? m_data->image(imageKey, QSize(ui::toPixels(width), ui::toPixels(height)))
+                   : QImage();
+    }
     bool sameImage(const Picture &other) const { return imageKey == other.imageKey; }
     // What the picture shows, in words: the lesson's text for it, or the image file's name where the lesson
     // gives none (a lesson folder of the older format).

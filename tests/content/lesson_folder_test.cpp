@@ -5,13 +5,20 @@
 #include "fixtures.h"
 #include "lesson_writer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +114,36 @@ TEST_F(BrokenFolder, EachFaultIsNamedWithItsFileLineAndReason) {
              b.put("images/G001.jpg", QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(200, 'x'));
          },
          "pictures.tsv", 3, "images/G001.jpg: заглавната част на изображението JPEG е повредена", 1},
+        {"a JPEG cut to a third of its bytes",
+         [](SmallLesson &b) {
+             QFile image(b.path("images/G001.jpg"));
+             ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+             const QByteArray whole = image.readAll();
+             image.close();
+             b.put("images/G001.jpg", whole.left(whole.size() / 3));
+         },
+         "pictures.tsv", 3, "images/G001.jpg: изображението е непълно", 1},
+        {"a socket in place of a text",
+         [](SmallLesson &b) {
+             QFile::remove(b.path("texts/Glos/02.txt"));
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray at = QFile::encodeName(b.path("texts/Glos/02.txt"));
+             ASSERT_LT(size_t(at.size()), sizeof address.sun_path);
+             std::memcpy(address.sun_path, at.constData(), size_t(at.size()));
+             ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+             ::close(s);
+         },
+         "texts/Glos/02.txt", 0, "това е гнездо (socket), а не файл", 1},
+        {"an image file named in Windows-1251",
+         [](SmallLesson &b) {
+             const QByteArray at = QFile::encodeName(b.path("images/")) + "\xD3\xF0\xEE\xEA.jpg";
+             const int fd = ::open(at.constData(), O_WRONLY | O_CREAT, 0644);
+             ASSERT_GE(fd, 0);
+             ::close(fd);
+         },
+         "images/\\xD3\\xF0\\xEE\\xEA.jpg", 0, "изображението не е посочено в pictures.tsv", 1},
         {"an image in another format",
          [](SmallLesson &b) {
              b.put("images/G001.jpg", QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(64, '\0'));
@@ -241,6 +278,42 @@ TEST_F(BrokenFolder, EachFaultIsNamedWithItsFileLineAndReason) {
         if (c.count > 0)
             EXPECT_EQ(p.count(), c.count) << describe(p);
     }
+}
+
+// A JPEG of `side` x `side` pixels: a gradient, so that every part of it differs from every other.
+QByteArray gradientJpeg(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / side, y * 255 / side, (x + y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+// A picture is decoded at the size its box shows (its top left part, pixel for pixel as the whole image
+// has it), and what is decoded is kept within a bound: pictures viewed in turn push the oldest out.
+TEST_F(BrokenFolder, PicturesAreDecodedAsShownAndKeptWithinABound) {
+    const QByteArray large = gradientJpeg(2048); // 16 MiB decoded
+    for (int n = 1; n <= 6; ++n)
+        put(QStringLiteral("big/L%1.jpg").arg(n), large);
+    Problems p;
+    const auto lesson = LessonData::loadFolder(folder(), &p);
+    ASSERT_TRUE(lesson) << describe(p);
+    const QImage whole = lesson->image(QStringLiteral("big/L1.jpg"));
+    ASSERT_EQ(whole.size(), QSize(2048, 2048));
+    const QImage shown = lesson->image(QStringLiteral("big/L1.jpg"), QSize(300, 200));
+    EXPECT_EQ(shown.size(), QSize(300, 200));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              whole.copy(0, 0, 300, 200).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(lesson->image(QStringLiteral("big/L1.jpg"), QSize(4000, 100)).size(), QSize(2048, 100));
+
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(lesson->image(QStringLiteral("big/L%1.jpg").arg(n)).size(), QSize(2048, 2048));
+    EXPECT_LE(lesson->decodedImages() * whole.sizeInBytes(), LessonData::kImageCacheBytes);
+    EXPECT_EQ(lesson->image(QStringLiteral("big/L1.jpg")), whole) << "decoded again when viewed again";
 }
 
 // A link that stays inside the lesson is only another name for one of its files.

@@ -32,10 +32,11 @@ QByteArray listFile(const QVector<QStringList> &elements) {
     return (QStringLiteral("[\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n]\n")).toUtf8();
 }
 
-QByteArray jpeg(int n) {
-    QImage image(320, 240, QImage::Format_RGB32);
+QByteArray jpeg(int n, int width = 320, int height = 240) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor::fromHsv((n * 37) % 360, 120, 230));
     QPainter p(&image);
+    p.scale(width / 320.0, height / 240.0);
     p.setPen(QPen(Qt::black, 3));
     p.drawRect(20 + n % 50, 20, 200, 120 + n % 80);
     p.drawEllipse(QPoint(240, 60 + n % 100), 40, 40);
@@ -142,8 +143,14 @@ void writeLesson(const QString &folder, const LessonShape &s) {
                                    "Grafika_G\t0\t3495\t3495\t-2147483633\t-\n");
     for (int n = 1; n <= s.pictures; ++n) {
         const QString file = QStringLiteral("images/G%1.jpg").arg(n, 3, 10, QLatin1Char('0'));
-        table += QStringLiteral("Grafika_G\t%1\t4800\t3600\t-2147483633\t%2\n").arg(n).arg(file);
-        writeLessonFile(folder, file, jpeg(n));
+        const bool large = n <= s.largePictures;
+        const int width = large ? 4096 : 320, height = large ? 4096 : 240;
+        table += QStringLiteral("Grafika_G\t%1\t%2\t%3\t-2147483633\t%4\n")
+                     .arg(n)
+                     .arg(width * 15)
+                     .arg(height * 15)
+                     .arg(file);
+        writeLessonFile(folder, file, jpeg(n, width, height));
     }
     table += QStringLiteral("Grafika_W\t1\t3495\t3495\t32768\t-\n"
                             "Grafika_W\t2\t3495\t3495\t-2147483633\t-\n"

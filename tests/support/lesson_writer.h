@@ -10,13 +10,15 @@ struct LessonShape {
     int tasks = 400;
     int terms = 300;
     int pictures = 100;
+    int largePictures = 0; // the first this many pictures are 4096 x 4096, in boxes as large
     QString identifier = QStringLiteral("GOLYAM");
 };
 
 // Writes the lesson into `folder` (made when missing). Plan entry k is "NNN Точка k" with a text of some
 // two thousand characters and picture k; term i is "термин i" with picture i; task t has a hint, two
 // condition rows ("Условие на задача t.", ...) and two solution rows, level 1 + (t - 1) % 3, picture t.
-// Pictures cycle when there are fewer than items. Every picture is a JPEG of its own, 320 x 240.
+// Pictures cycle when there are fewer than items. Every picture is a JPEG of its own, 320 x 240 (the large
+// ones excepted).
 void writeLesson(const QString &folder, const LessonShape &shape = {});
 
 // Writes the sample lesson as it stood in the folder format (the tables kept under
