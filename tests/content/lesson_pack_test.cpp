@@ -52,7 +52,7 @@ TEST(LessonPack, CompiledInPackIsTheCheckedDocument) {
 TEST(LessonPack, RoundTripsEveryLessonValue) {
     QTemporaryDir dir;
     testing_support::writeLesson(dir.filePath(QStringLiteral("folder")),
-                                 {3, 5, 4, 3, QStringLiteral("MALAK")});
+                                 {3, 5, 4, 3, 0, QStringLiteral("MALAK")});
     const QByteArray lessons[] = {QByteArray(ZORVIK_SOURCE_DIR "/lessons/broyach"),
                                   QFile::encodeName(dir.filePath(QStringLiteral("folder")))};
     for (const QByteArray &path : lessons) {
@@ -82,7 +82,7 @@ TEST(LessonPack, RoundTripsEveryLessonValue) {
 TEST(LessonPack, DamagedPackIsRefusedOrReadsWithinItsBytes) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("folder"));
-    testing_support::writeLesson(folder, {2, 3, 2, 1, QStringLiteral("MALAK")});
+    testing_support::writeLesson(folder, {2, 3, 2, 1, 0, QStringLiteral("MALAK")});
     Problems problems;
     const auto lesson = LessonData::loadPath(QFile::encodeName(folder), &problems);
     ASSERT_TRUE(lesson);

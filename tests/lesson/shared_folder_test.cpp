@@ -27,8 +27,7 @@ constexpr unsigned kFirst = 65534, kSecond = 65533; // two users who are not roo
 std::string takeLesson(const QString &folder, const QString &answer) {
     ScriptedAsker asker;
     asker.answers = {true, true, true};
-    const ui::FixedDriveProbe drive(ui::kDriveFixed);
-    Run run(RunEnvironment{QDir(folder), &asker, &drive, ui::NumberLocale{QLatin1Char('.')}, nullptr});
+    Run run(RunEnvironment{QDir(folder), &asker, ui::NumberLocale{QLatin1Char('.')}, nullptr});
     run.zorvik().mnu_Wyprosi_Click();
     Zorvik_n &n = run.zorvik_n();
     QApplication::setActiveWindow(&n);
