@@ -68,8 +68,8 @@ public:
     Zorvik_Glos *builtZorvik_Glos() const;
     Zorvik_Gra &zorvik_Gra();
     Zorvik_Dis &zorvik_Dis();
-    Cwiat &cwiat();           // the colour and font dialog; a closed one is made again
-    help::HelpWindow &help(); // made on its first use, so that it costs the start nothing
+    Cwiat &cwiat();             // the colour and font dialog; a closed one is made again
+    help::HelpWindow &help();   // made on its first use, so that it costs the start nothing
     QWidget *builtHelp() const; // none until its first use
     // "Помощ" and F1 of the working windows: the help window in front of the window it is opened from, its
     // text at the working windows' zoom.

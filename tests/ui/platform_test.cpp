@@ -111,11 +111,13 @@ TEST(Items, ReadBeyondTheEndIsEmptyAndSortedListsCollateInBulgarian) {
     EXPECT_EQ(sorted.items(), QStringList({"                     Оборотен", "001 a", "002 b",
                                            "алгоритъм на Евклид", "Блок", "цикъл while"}));
 
-    // Codes order by their first differing digit whatever follows it; a blank or an end comes first.
+    // Numbers order by their value ("задача 2" before "задача 10"), leading zeros aside; texts whose numbers
+    // are equal go as the collation has them.
     ui::ItemList codes({}, true);
-    for (const char *s : {"010 а", "100", "1 б", "01", "009 я", "0090"})
+    for (const char *s : {"010 а", "100", "1 б", "01", "009 я", "0090", "задача 10", "задача 2"})
         codes.append(QString::fromUtf8(s));
-    EXPECT_EQ(codes.items(), QStringList({"009 я", "0090", "01", "010 а", "1 б", "100"}));
+    EXPECT_EQ(codes.items(),
+              QStringList({"01", "1 б", "009 я", "010 а", "0090", "100", "задача 2", "задача 10"}));
 }
 
 TEST(ListBox, SelectionRunsTheHandlerOnceAndOnlyOnChange) {
