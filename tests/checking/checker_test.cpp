@@ -61,7 +61,8 @@ TEST(Checker, NothingToCompileIsSaidAtOnce) {
 
 // Bytes that are no program: NUL bytes and invalid UTF-8 in the source.
 TEST(Checker, BrokenBytesInTheAnswerAreACompileError) {
-    const CheckResult r = checkSource(QByteArray("int main() { \0\0 \xff\xfe return 0 }\n", 36), kSumTests);
+    static const char source[] = "int main() { \0\0 \xff\xfe return 0 }\n";
+    const CheckResult r = checkSource(QByteArray(source, sizeof source - 1), kSumTests);
     EXPECT_EQ(r.stage, CheckResult::Stage::CompileError);
     EXPECT_FALSE(r.compilerLines.empty());
 }
