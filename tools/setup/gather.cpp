@@ -275,7 +275,7 @@ std::vector<GatheredRun> readSeat(const QByteArray &folder, QByteArrayList *read
                 factsProblem = QStringLiteral("файлът %1: %2").arg(companion, why);
         }
         if (facts) {
-            // The companion holds the answers as typed; the record is what the specification asks for.
+            // The companion holds the answers as typed; the record keeps its own fixed form.
             r.facts = true;
             r.checksKnown = true;
             r.run = *facts;
