@@ -1,6 +1,7 @@
 // The lesson document reader: a Markdown-shaped text, read line by line into the lesson's collections. Every
 // fault is told with its line; the built collections then pass the loader's own checks.
 #include "content/lesson_build.h"
+#include "content/lesson_titles.h"
 #include "content/list_file.h"
 
 #include <QDir>
@@ -22,16 +23,8 @@ constexpr double kTwipsPerPixel = 15;        // at 96 dots per inch
 constexpr qint64 kMaxTaskTime = 32767;       // the configuration holds a task's time in 16 bits
 constexpr qint64 kMaxViewingTime = 24 * 3600;
 
-const char *const kInformation[] = {"Допълнителен материал",
-                                    "Използвана литература & Internet site",
-                                    "Държавни образователни изисквания",
-                                    "Продължителност на урока",
-                                    "Цел на урока",
-                                    "Междупредметни връзки",
-                                    "Вътрешно предметни връзки",
-                                    "Необходими пособия",
-                                    "Ход на урока"};
-const char *const kAuthors[] = {"Спонсор", "Автор на урока", "За програмата"};
+const auto &kInformation = kInformationTitles;
+const auto &kAuthors = kAuthorTitles;
 
 enum class Section { None, Topic, Plan, Information, Authors, Glossary, Tasks, Leftovers };
 

@@ -3,6 +3,7 @@
 #include "content/lesson_writer.h"
 
 #include "content/lesson_build.h"
+#include "content/lesson_titles.h"
 #include "ui/numbers.h"
 
 #include <QJsonArray>
@@ -18,16 +19,8 @@ constexpr int32_t kButtonFace = -2147483633;
 constexpr int32_t kGreen = 32768;
 constexpr int kEmptyBox = 3495;
 
-const char *const kInformation[] = {"Допълнителен материал",
-                                    "Използвана литература & Internet site",
-                                    "Държавни образователни изисквания",
-                                    "Продължителност на урока",
-                                    "Цел на урока",
-                                    "Междупредметни връзки",
-                                    "Вътрешно предметни връзки",
-                                    "Необходими пособия",
-                                    "Ход на урока"};
-const char *const kAuthors[] = {"Спонсор", "Автор на урока", "За програмата"};
+const auto &kInformation = kInformationTitles;
+const auto &kAuthors = kAuthorTitles;
 
 QString quoted(const QString &text) {
     return QStringLiteral("„%1“").arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text);
